@@ -1,0 +1,29 @@
+// CWinFileStream: the file stream the library makes for every file it reads
+// or writes, on the platform file layer. The file closes when the stream is
+// destroyed; there is no separate close.
+#pragma once
+
+#include "framework/file_stream.h"
+
+class CWinFileStream : public CDaxFileStream {
+ public:
+  CWinFileStream(const char* path, std::uint32_t access, std::uint32_t disposition);
+  CWinFileStream(const DaxWideChar* path, std::uint32_t access, std::uint32_t disposition);
+  ~CWinFileStream() override;
+
+  DaxResult Open() override;
+  DaxResult Read(std::uint32_t size, void* buffer, std::uint32_t* done) override;
+  DaxResult Write(std::uint32_t size, const void* buffer, std::uint32_t* done) override;
+  // A positive offset must stay before the end; zero and negative ones go to the platform.
+  DaxResult Seek(std::int32_t offset, std::uint32_t origin) override;
+  DaxResult GetPosition(std::uint32_t* position) override;
+  // 0 when not open, when the size query fails, and for files of 4 GiB or more.
+  DaxResult GetLength(std::uint32_t* length) override;
+  virtual const DaxWideChar* GetWidePath();  // 47
+
+  bool IsOpen() const { return file_ != quvax::platform::kInvalidFile; }
+
+ private:
+  quvax::platform::FileHandle file_;
+  DaxWideChar wide_path_[kMaxPathChars];
+};

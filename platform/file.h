@@ -1,0 +1,69 @@
+// Files and folders, the only place the library touches the file system.
+// One backend per platform (file_posix.cpp, file_win32.cpp); everything above
+// sees only these calls and their plain success answers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quvax::platform {
+
+// UTF-16 text on every platform: wchar_t is 16-bit only on Windows.
+#ifdef _WIN32
+using WideChar = wchar_t;
+#else
+using WideChar = char16_t;
+#endif
+
+enum class FileAccess { Read, Write, ReadWrite };
+
+enum class FileDisposition {
+  CreateNew,         // fails when the file exists
+  CreateAlways,      // truncates an existing file
+  OpenExisting,
+  OpenAlways,        // creates when missing
+  TruncateExisting,  // the file must exist; needs write access
+};
+
+enum class SeekOrigin { Begin, Current, End };
+
+// An open file; kInvalidFile while closed.
+using FileHandle = std::intptr_t;
+inline constexpr FileHandle kInvalidFile = -1;
+
+// Opens with a share mode that lets others read but neither write nor delete
+// (POSIX has no such mode: there other handles are not restricted).
+// A folder is never opened as a file.
+FileHandle OpenFile(const char* path, FileAccess access, FileDisposition disposition);
+FileHandle OpenFile(const WideChar* path, FileAccess access, FileDisposition disposition);
+void CloseFile(FileHandle file);
+
+// One platform transfer; done receives the bytes moved, also on failure.
+bool ReadFile(FileHandle file, void* buffer, std::uint32_t size, std::uint32_t* done);
+bool WriteFile(FileHandle file, const void* buffer, std::uint32_t size, std::uint32_t* done);
+bool SeekFile(FileHandle file, std::int64_t offset, SeekOrigin origin, std::uint64_t* position);
+bool GetFileSize(FileHandle file, std::uint64_t* size);
+
+bool DeleteFile(const char* path);
+bool RemoveDirectory(const char* path);
+bool CreateDirectory(const char* path);
+
+struct DirectoryEntry {
+  std::string name;
+  bool is_directory = false;
+  bool is_link = false;  // symbolic link or junction: never followed by the library
+};
+
+// The entries of a folder, without "." and "..", in the platform's order.
+bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries);
+
+// The platform path a library path stands for. On POSIX "X:..." maps to
+// $QUVAX_ROOT/drive_x/... (QUVAX_ROOT defaults to $HOME/.quvax) with
+// backslashes read as separators; on Windows the path is used as given.
+std::string NativePath(const char* path);
+
+// UTF-16 to UTF-8, unpaired surrogates replaced by U+FFFD.
+std::string WideToUtf8(const WideChar* text);
+
+}  // namespace quvax::platform

@@ -1,0 +1,193 @@
+#include "interface/quvax.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "framework/file_stream.h"
+#include "framework/object.h"
+#include "interface/library_state.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using quvax::testing::TempDir;
+
+// Every test starts and ends with the library uninitialised.
+class Exports : public ::testing::Test {
+ protected:
+  void SetUp() override { QuvaxTerminate(); }
+  void TearDown() override { QuvaxTerminate(); }
+};
+
+struct Deaths {
+  int references = 0;
+};
+
+void CountReferenceDeaths(std::uint32_t event, CDaxObject* object, void* context) {
+  if (event == kObjectDestroyed && object->GetType() == kTypeReference) ++static_cast<Deaths*>(context)->references;
+}
+
+TEST_F(Exports, InitializeAndTerminate) {
+  EXPECT_EQ(QuvaxTerminate(), 0u);  // without a preceding initialise
+  EXPECT_EQ(QuvaxInitialize(), 0u);
+  EXPECT_EQ(QuvaxInitialize(), 2u);
+  EXPECT_EQ(QuvaxTerminate(), 0u);
+  EXPECT_EQ(QuvaxInitialize(), 0u);
+}
+
+TEST_F(Exports, NothingButRetainAndReleaseBeforeInitialize) {
+  QuvaxRef ref = reinterpret_cast<QuvaxRef>(0x1234);
+  std::uint32_t type = 0, size = 0;
+  char buffer[8] = {};
+  EXPECT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), 2u);
+  EXPECT_EQ(ref, nullptr);
+  ref = reinterpret_cast<QuvaxRef>(0x1234);
+  EXPECT_EQ(QuvaxCreateRef("x.ldt", QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), 2u);
+  EXPECT_EQ(ref, nullptr);
+  const QuvaxWChar wide[] = {'x', '.', 'l', 'd', 't', 0};
+  EXPECT_EQ(QuvaxCreateRefEx(wide, QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), 2u);
+  EXPECT_EQ(QuvaxGetPropertySize(nullptr, 1, 0, 0, 0, &type, &size), 2u);
+  EXPECT_EQ(QuvaxGetPropertyData(nullptr, 1, 0, 0, 0, sizeof buffer, buffer), 2u);
+  EXPECT_EQ(QuvaxSetPropertyData(nullptr, 1, 0, 0, 0, sizeof buffer, buffer), 2u);
+  EXPECT_EQ(QuvaxGetPropertyDesc(nullptr, 1, buffer), 2u);
+  EXPECT_EQ(QuvaxReflectProperty(nullptr), 2u);
+  EXPECT_EQ(QuvaxRetain(nullptr), QUVAX_NOT_A_REFERENCE);
+  EXPECT_EQ(QuvaxRelease(nullptr), QUVAX_NOT_A_REFERENCE);
+}
+
+struct CreateCase {
+  const char* name;
+  std::uint32_t kind;
+  std::uint32_t expected;
+};
+
+class CreateEmpty : public Exports, public ::testing::WithParamInterface<CreateCase> {};
+
+TEST_P(CreateEmpty, AnswersTheKindsCode) {
+  ASSERT_EQ(QuvaxInitialize(), 0u);
+  QuvaxRef ref = reinterpret_cast<QuvaxRef>(0x1234);
+  EXPECT_EQ(QuvaxCreateEmptyRef(GetParam().kind, 1234, &ref), GetParam().expected);
+  EXPECT_EQ(ref == nullptr, GetParam().expected != 0);
+  EXPECT_EQ(GetRegistry()->Count(), GetParam().expected == 0 ? 1u : 0u);
+  if (ref != nullptr) {
+    EXPECT_EQ(QuvaxRelease(ref), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, CreateEmpty,
+                         ::testing::Values(CreateCase{"AUM", QUVAX_KIND_AUM, 0}, CreateCase{"TOV", QUVAX_KIND_TOV, 0},
+                                           CreateCase{"LDT", QUVAX_KIND_LDT, 0}, CreateCase{"Zero", 0, 96},
+                                           CreateCase{"LowerCase", 0x2E6C6474, 44},
+                                           CreateCase{"Unknown", 0x2E584858, 44}),
+                         [](const ::testing::TestParamInfo<CreateCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Exports, NullOutPointer) {
+  ASSERT_EQ(QuvaxInitialize(), 0u);
+  EXPECT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, nullptr), 96u);
+  EXPECT_EQ(QuvaxCreateRef("x.ldt", QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, nullptr), 96u);
+  EXPECT_EQ(QuvaxCreateRefEx(nullptr, QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, nullptr), 96u);
+  QuvaxRef ref = nullptr;
+  EXPECT_EQ(QuvaxCreateRef(nullptr, QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), 96u);
+  EXPECT_EQ(QuvaxCreateRefEx(nullptr, QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), 96u);
+  EXPECT_EQ(GetRegistry()->Count(), 0u);
+}
+
+TEST_F(Exports, RetainAndReleaseMoveTheHostsCount) {
+  ASSERT_EQ(QuvaxInitialize(), 0u);
+  Deaths deaths;
+  DaxObjectObserver* observer = RegisterObjectObserver(CountReferenceDeaths, &deaths);
+  QuvaxRef ref = nullptr;
+  ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), 0u);
+  EXPECT_EQ(QuvaxRetain(ref), 2u);
+  EXPECT_EQ(QuvaxRelease(ref), 1u);
+  EXPECT_EQ(deaths.references, 0);
+  EXPECT_EQ(QuvaxRelease(ref), 0u);
+  EXPECT_EQ(deaths.references, 1);
+  EXPECT_EQ(GetRegistry()->Count(), 0u);
+  // The handle is stale now: refused without being touched.
+  std::uint32_t type = 0, size = 0;
+  EXPECT_EQ(QuvaxRetain(ref), QUVAX_NOT_A_REFERENCE);
+  EXPECT_EQ(QuvaxRelease(ref), QUVAX_NOT_A_REFERENCE);
+  EXPECT_EQ(QuvaxGetPropertySize(ref, 1, 0, 0, 0, &type, &size), 96u);
+  EXPECT_EQ(QuvaxReflectProperty(ref), 96u);
+  EXPECT_EQ(QuvaxTerminate(), 0u);
+  EXPECT_EQ(deaths.references, 1);
+  UnregisterObjectObserver(observer);
+}
+
+TEST_F(Exports, ForeignHandlesAreRefused) {
+  ASSERT_EQ(QuvaxInitialize(), 0u);
+  int not_a_reference = 0;
+  auto foreign = reinterpret_cast<QuvaxRef>(&not_a_reference);
+  char buffer[8] = {};
+  std::uint32_t type = 0, size = 0;
+  EXPECT_EQ(QuvaxRetain(foreign), QUVAX_NOT_A_REFERENCE);
+  EXPECT_EQ(QuvaxRelease(foreign), QUVAX_NOT_A_REFERENCE);
+  EXPECT_EQ(QuvaxGetPropertySize(foreign, 1, 0, 0, 0, &type, &size), 96u);
+  EXPECT_EQ(QuvaxGetPropertyData(foreign, 1, 0, 0, 0, sizeof buffer, buffer), 96u);
+  EXPECT_EQ(QuvaxSetPropertyData(foreign, 1, 0, 0, 0, sizeof buffer, buffer), 96u);
+  EXPECT_EQ(QuvaxGetPropertyDesc(foreign, 1, buffer), 96u);
+  EXPECT_EQ(QuvaxReflectProperty(foreign), 96u);
+  EXPECT_EQ(QuvaxReflectProperty(nullptr), 96u);
+  EXPECT_EQ(not_a_reference, 0);
+}
+
+TEST_F(Exports, LiveReferencesAnswerTheirParsers) {
+  ASSERT_EQ(QuvaxInitialize(), 0u);
+  for (std::uint32_t kind : {QUVAX_KIND_AUM, QUVAX_KIND_TOV, QUVAX_KIND_LDT}) {
+    QuvaxRef ref = nullptr;
+    ASSERT_EQ(QuvaxCreateEmptyRef(kind, 0, &ref), 0u);
+    unsigned char description[16];
+    std::fill(std::begin(description), std::end(description), 0xAB);
+    EXPECT_EQ(QuvaxGetPropertyDesc(ref, 0x1002, description), 7u);
+    for (unsigned char byte : description) EXPECT_EQ(byte, 0xAB);
+    EXPECT_EQ(QuvaxReflectProperty(ref), 7u);
+    EXPECT_EQ(QuvaxRelease(ref), 0u);
+  }
+}
+
+TEST_F(Exports, RetainIsRefusedAtTheCountsLimit) {
+  ASSERT_EQ(QuvaxInitialize(), 0u);
+  QuvaxRef ref = nullptr;
+  ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), 0u);
+  for (std::uint32_t expected = 2; expected <= 0xFFFF; ++expected) ASSERT_EQ(QuvaxRetain(ref), expected);
+  EXPECT_EQ(QuvaxRetain(ref), QUVAX_NOT_A_REFERENCE);
+  EXPECT_EQ(QuvaxRelease(ref), 0xFFFEu);
+}
+
+TEST_F(Exports, TerminateDestroysWhatTheHostStillHolds) {
+  ASSERT_EQ(QuvaxInitialize(), 0u);
+  Deaths deaths;
+  DaxObjectObserver* observer = RegisterObjectObserver(CountReferenceDeaths, &deaths);
+  QuvaxRef a = nullptr, b = nullptr;
+  ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_AUM, 7, &a), 0u);
+  ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_LDT, 7, &b), 0u);
+  EXPECT_EQ(QuvaxRetain(a), 2u);
+  EXPECT_EQ(QuvaxTerminate(), 0u);
+  EXPECT_EQ(deaths.references, 2);
+  EXPECT_EQ(QuvaxRelease(a), QUVAX_NOT_A_REFERENCE);
+  ASSERT_EQ(QuvaxInitialize(), 0u);
+  EXPECT_EQ(QuvaxRelease(b), QUVAX_NOT_A_REFERENCE);
+  UnregisterObjectObserver(observer);
+}
+
+TEST_F(Exports, CameraZtaWithoutCollectTable) {
+  LensInfoRecord info{};
+  EXPECT_EQ(QuvaxGetCameraZTA(info, "C:/out.bin"), 2u);
+}
+
+TEST(LensInfoRecordLayout, FieldsAtTheirOffsets) {
+  static_assert(offsetof(LensInfoRecord, flags) == 0);
+  static_assert(offsetof(LensInfoRecord, entry_count) == 4);
+  static_assert(offsetof(LensInfoRecord, display_name) == 8);
+  static_assert(offsetof(LensInfoRecord, extender_kind) == 72);
+  static_assert(offsetof(LensInfoRecord, lens_id_data_code) == 76);
+  static_assert(offsetof(LensInfoRecord, status) == 80);
+  static_assert(offsetof(LensInfoRecord, wide_end_variant) == 84);
+  EXPECT_EQ(sizeof(LensInfoRecord), 88u);
+}
+
+}  // namespace
