@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs the host's exchange with the library on its built-in data, in a fresh
+# data root; builds first when needed.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+cd "$QUVAX_TOP"
+
+if [ ! -x build/bin/quvax-host ] || [ ! -e build/bin/libquvax.so ]; then
+  ensure_packages cmake g++ make libgtest-dev
+  configure_and_build build >/dev/null
+fi
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+export QUVAX_ROOT="$root"
+build/bin/quvax-host info

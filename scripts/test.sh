@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the library natively (also under the sanitizers) and runs the suites.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+cd "$QUVAX_TOP"
+
+ensure_packages cmake g++ make libgtest-dev libbenchmark-dev
+
+log "native build"
+configure_and_build build -DQUVAX_WERROR=ON
+(cd build && ctest -j "$QUVAX_JOBS" --output-on-failure)
+
+log "native build under AddressSanitizer and UndefinedBehaviorSanitizer"
+configure_and_build build-asan -DQUVAX_WERROR=ON -DQUVAX_SANITIZE=ON
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest -j "$QUVAX_JOBS" --output-on-failure)
+
+log "demo"
+scripts/demo.sh >/dev/null
+log "all suites passed"
