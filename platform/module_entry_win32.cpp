@@ -1,6 +1,7 @@
 // The DLL entry point: it records the module handle on every call, whatever
 // the reason, and does nothing else.
 #include <windows.h>
+#undef GetModuleHandle
 
 #include "platform/module.h"
 

@@ -32,3 +32,31 @@ configure_and_build() {
   cmake -S "$QUVAX_TOP" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" -j "$QUVAX_JOBS"
 }
+
+# The Windows build's packages: the MinGW-w64 cross compiler and 32-bit Wine.
+ensure_windows_packages() {
+  ensure_packages g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
+}
+
+# A throwaway 32-bit Wine prefix for this run, removed on exit. One
+# wineserver stays up for the whole run: without it every program pays the
+# server's start, and CTest waits for Wine's helper processes to let go of
+# the output pipe.
+prepare_wine_prefix() {
+  export WINEARCH=win32 WINEDEBUG=-all
+  # No prompts to install browser or .NET stand-ins, no desktop menu entries.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  unset DISPLAY WAYLAND_DISPLAY
+  WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/quvax-wine.XXXXXX")
+  export WINEPREFIX
+  trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$WINEPREFIX"' EXIT
+  wineboot -i >/dev/null 2>&1 </dev/null
+  wineserver -w
+  wineserver -p >/dev/null 2>&1 </dev/null || true
+  wine cmd.exe /c exit >/dev/null 2>&1 </dev/null || true
+}
+
+configure_windows_build() {
+  configure_and_build build-win32 -DCMAKE_TOOLCHAIN_FILE="$QUVAX_TOP/cmake/mingw-i686.cmake" \
+    -DQUVAX_GTEST_SOURCE=/usr/src/googletest "$@"
+}

@@ -5,6 +5,19 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$QUVAX_TOP"
 
+# --windows: the real DLL and host under Wine, in a fresh prefix.
+if [ "${1:-}" = "--windows" ]; then
+  shift
+  if [ ! -e build-win32/bin/Quvax.dll ] || [ ! -e build-win32/bin/quvax-host.exe ]; then
+    ensure_packages cmake make libgtest-dev
+    ensure_windows_packages
+    configure_windows_build >/dev/null
+  fi
+  prepare_wine_prefix
+  wine build-win32/bin/quvax-host.exe "${@:-info}"
+  exit $?
+fi
+
 if [ ! -x build/bin/quvax-host ] || [ ! -e build/bin/libquvax.so ]; then
   ensure_packages cmake g++ make libgtest-dev
   configure_and_build build >/dev/null
@@ -13,4 +26,4 @@ fi
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 export QUVAX_ROOT="$root"
-build/bin/quvax-host info
+build/bin/quvax-host "${@:-info}"

@@ -14,6 +14,12 @@ log "native build under AddressSanitizer and UndefinedBehaviorSanitizer"
 configure_and_build build-asan -DQUVAX_WERROR=ON -DQUVAX_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest -j "$QUVAX_JOBS" --output-on-failure)
 
+log "Windows build (MinGW-w64 i686), tests under Wine"
+ensure_windows_packages
+prepare_wine_prefix
+configure_windows_build -DQUVAX_WERROR=ON
+(cd build-win32 && ctest -j "$QUVAX_JOBS" --timeout 300 --output-on-failure)
+
 log "demo"
 scripts/demo.sh >/dev/null
 log "all suites passed"

@@ -2,10 +2,15 @@
 // function pointer resolved from the module.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/temp_dir.h"
 #include "tools/host/quvax_api.h"
+#ifdef _WIN32
+#include "platform/module.h"
+#endif
 
 namespace {
 
@@ -77,5 +82,82 @@ TEST_F(BlackBox, CameraZtaRecordPassedByValue) {
   info.lens_id_data_code = 0x00010002;
   EXPECT_EQ(api_.GetCameraZTA(info, "C:/nowhere.bin"), 2u);
 }
+
+// A file the library makes at a drive path lands under the data root:
+// $QUVAX_ROOT/drive_c natively, the Wine prefix's drive_c under Wine.
+TEST_F(BlackBox, DrivePathsLandUnderTheDataRoot) {
+#ifdef _WIN32
+  const char* prefix = std::getenv("WINEPREFIX");
+  if (prefix == nullptr) GTEST_SKIP() << "not under Wine";
+  const std::filesystem::path drive_c = std::filesystem::path("Z:" + std::string(prefix)) / "drive_c";
+  quvax::testing::TempDir unused;
+#else
+  quvax::testing::TempDir root;
+  setenv("QUVAX_ROOT", root.path().string().c_str(), 1);
+  const std::filesystem::path drive_c = root.path() / "drive_c";
+#endif
+  std::filesystem::create_directories(drive_c / "ProgramData" / "QuvaxBlackBox");
+  const std::filesystem::path expected = drive_c / "ProgramData" / "QuvaxBlackBox" / "made.ldt";
+  std::filesystem::remove(expected);
+  ASSERT_EQ(api_.Initialize(), 0u);
+  QuvaxRef ref = nullptr;
+  ASSERT_EQ(api_.CreateRef("C:\\ProgramData\\QuvaxBlackBox\\made.ldt", QUVAX_CREATE_NEW, QUVAX_ACCESS_WRITE, &ref), 0u);
+  EXPECT_EQ(api_.Release(ref), 0u);
+  EXPECT_TRUE(std::filesystem::exists(expected)) << expected;
+  EXPECT_EQ(api_.CreateRef("C:/ProgramData/QuvaxBlackBox/made.ldt", QUVAX_CREATE_NEW, QUVAX_ACCESS_WRITE, &ref), 43u);
+  std::filesystem::remove_all(drive_c / "ProgramData" / "QuvaxBlackBox");
+#ifndef _WIN32
+  unsetenv("QUVAX_ROOT");
+#endif
+}
+
+#ifdef _WIN32
+TEST_F(BlackBox, OrdinalsAndNamesGiveTheSameFunctions) {
+  for (const quvax::host::ExportSlot& slot : quvax::host::kExportSlots) {
+    void* by_name = library_.Symbol(slot.name);
+    EXPECT_NE(by_name, nullptr) << slot.name;
+    EXPECT_EQ(library_.Ordinal(slot.ordinal), by_name) << slot.name;
+  }
+  EXPECT_EQ(library_.Ordinal(12), nullptr);
+  EXPECT_EQ(library_.Ordinal(15), nullptr);
+  EXPECT_EQ(library_.Symbol("QuvaxGetCameraZTA@92"), nullptr);  // no decorated names
+}
+
+TEST_F(BlackBox, MasterDataResourceThroughTheModuleHandle) {
+  quvax::platform::ResourceBytes bytes;
+  ASSERT_TRUE(quvax::platform::FindModuleResource(library_.native_handle(), "BIN", 128, &bytes));
+  ASSERT_GE(bytes.size, 48u);
+  EXPECT_EQ(bytes.data[0] * 256 + bytes.data[1], 3900);  // big-endian version word
+  EXPECT_FALSE(quvax::platform::FindModuleResource(library_.native_handle(), "BIN", 129, &bytes));
+}
+
+// The stack pointer around a call: a callee that does not pop its own
+// arguments (a calling-convention mismatch) leaves it moved.
+template <typename Fn, typename... Args>
+std::intptr_t StackMove(Fn fn, Args... args) {
+  std::intptr_t before = 0, after = 0;
+  asm volatile("movl %%esp, %0" : "=r"(before));
+  fn(args...);
+  asm volatile("movl %%esp, %0" : "=r"(after));
+  return before - after;
+}
+
+TEST_F(BlackBox, StdcallCallsLeaveTheStackBalanced) {
+  LensInfoRecord info{};
+  QuvaxRef ref = nullptr;
+  std::uint32_t type = 0, size = 0;
+  char buffer[8] = {};
+  EXPECT_EQ(StackMove(api_.Initialize), 0);
+  EXPECT_EQ(StackMove(api_.CreateEmptyRef, QUVAX_KIND_TOV, 0u, &ref), 0);
+  EXPECT_EQ(StackMove(api_.GetPropertySize, ref, 1u, 0u, 0u, 0u, &type, &size), 0);
+  EXPECT_EQ(StackMove(api_.GetPropertyData, ref, 1u, 0u, 0u, 0u, 8u, static_cast<void*>(buffer)), 0);
+  EXPECT_EQ(StackMove(api_.GetPropertyDesc, ref, 1u, static_cast<void*>(buffer)), 0);
+  EXPECT_EQ(StackMove(api_.Retain, ref), 0);
+  EXPECT_EQ(StackMove(api_.Release, ref), 0);
+  EXPECT_EQ(StackMove(api_.GetCameraZTA, info, "C:/none.bin"), 0);
+  EXPECT_EQ(StackMove(api_.Release, ref), 0);
+  EXPECT_EQ(StackMove(api_.Terminate), 0);
+}
+#endif
 
 }  // namespace

@@ -18,6 +18,7 @@ class LibraryLoader {
   void* Symbol(const char* name) const;
   void* Ordinal(unsigned ordinal) const;  // null where ordinals do not exist
   const std::string& error() const { return error_; }
+  void* native_handle() const { return handle_; }
   static const char* DefaultName();
 
  private:

@@ -1,0 +1,186 @@
+// Windows backend of the file layer. Paths go to the system as given; the
+// handle value itself is what the layer passes around.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+// The system's A/W name macros would rename our own calls below.
+#undef DeleteFile
+#undef RemoveDirectory
+#undef CreateDirectory
+
+#include "platform/file.h"
+
+#include <cstring>
+
+namespace quvax::platform {
+namespace {
+
+static_assert(sizeof(FileHandle) == sizeof(HANDLE), "a handle must fit the file handle");
+
+HANDLE ToHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+DWORD DesiredAccess(FileAccess access) {
+  switch (access) {
+    case FileAccess::Read: return GENERIC_READ;
+    case FileAccess::Write: return GENERIC_WRITE;
+    case FileAccess::ReadWrite: return GENERIC_READ | GENERIC_WRITE;
+  }
+  return 0;
+}
+
+DWORD CreationDisposition(FileDisposition disposition) {
+  switch (disposition) {
+    case FileDisposition::CreateNew: return CREATE_NEW;
+    case FileDisposition::CreateAlways: return CREATE_ALWAYS;
+    case FileDisposition::OpenExisting: return OPEN_EXISTING;
+    case FileDisposition::OpenAlways: return OPEN_ALWAYS;
+    case FileDisposition::TruncateExisting: return TRUNCATE_EXISTING;
+  }
+  return 0;
+}
+
+// Readers may share the file while we hold it, but nobody may change it or
+// pull it away underneath us. Without FILE_FLAG_BACKUP_SEMANTICS the system
+// refuses to open a folder, which is exactly the promise of the header.
+constexpr DWORD kShareMode = FILE_SHARE_READ;
+
+FileHandle FromHandle(HANDLE handle) {
+  // INVALID_HANDLE_VALUE is -1, the same value as kInvalidFile.
+  return reinterpret_cast<FileHandle>(handle);
+}
+
+bool IsFolder(const char* path) {
+  const DWORD attributes = ::GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Truncating needs write access. Windows itself refuses it through a
+// read-only handle, but Wine truncates anyway: refuse it here, as POSIX does.
+bool TruncatesReadOnly(FileAccess access, FileDisposition disposition) {
+  return disposition == FileDisposition::TruncateExisting && access == FileAccess::Read;
+}
+
+}  // namespace
+
+std::string NativePath(const char* path) { return path != nullptr ? std::string(path) : std::string(); }
+
+FileHandle OpenFile(const char* path, FileAccess access, FileDisposition disposition) {
+  if (path == nullptr || *path == '\0' || TruncatesReadOnly(access, disposition)) return kInvalidFile;
+  return FromHandle(::CreateFileA(path, DesiredAccess(access), kShareMode, nullptr, CreationDisposition(disposition),
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+FileHandle OpenFile(const WideChar* path, FileAccess access, FileDisposition disposition) {
+  if (path == nullptr || *path == L'\0' || TruncatesReadOnly(access, disposition)) return kInvalidFile;
+  return FromHandle(::CreateFileW(path, DesiredAccess(access), kShareMode, nullptr, CreationDisposition(disposition),
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+void CloseFile(FileHandle file) {
+  // -1 also names the current process to CloseHandle: never pass it on.
+  if (file != kInvalidFile && file != 0) ::CloseHandle(ToHandle(file));
+}
+
+bool ReadFile(FileHandle file, void* buffer, std::uint32_t size, std::uint32_t* done) {
+  DWORD moved = 0;
+  const BOOL ok = ::ReadFile(ToHandle(file), buffer, size, &moved, nullptr);
+  if (done != nullptr) *done = moved;
+  return ok != FALSE;
+}
+
+// A disk file takes the whole write at once; a short count without an error
+// (pipes, some devices) is continued rather than reported as done.
+bool WriteFile(FileHandle file, const void* buffer, std::uint32_t size, std::uint32_t* done) {
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  std::uint32_t total = 0;
+  bool ok = true;
+  do {
+    DWORD moved = 0;
+    if (::WriteFile(ToHandle(file), bytes + total, size - total, &moved, nullptr) == FALSE) {
+      total += moved;
+      ok = false;
+      break;
+    }
+    // Nothing taken and no error would loop forever.
+    if (moved == 0 && total < size) {
+      ok = false;
+      break;
+    }
+    total += moved;
+  } while (total < size);
+  if (done != nullptr) *done = total;
+  return ok;
+}
+
+bool SeekFile(FileHandle file, std::int64_t offset, SeekOrigin origin, std::uint64_t* position) {
+  DWORD method = FILE_BEGIN;
+  if (origin == SeekOrigin::Current) method = FILE_CURRENT;
+  if (origin == SeekOrigin::End) method = FILE_END;
+  LARGE_INTEGER distance;
+  distance.QuadPart = offset;
+  LARGE_INTEGER result;
+  result.QuadPart = 0;
+  if (::SetFilePointerEx(ToHandle(file), distance, &result, method) == FALSE) return false;
+  if (position != nullptr) *position = static_cast<std::uint64_t>(result.QuadPart);
+  return true;
+}
+
+bool GetFileSize(FileHandle file, std::uint64_t* size) {
+  LARGE_INTEGER result;
+  if (size == nullptr || ::GetFileSizeEx(ToHandle(file), &result) == FALSE) return false;
+  *size = static_cast<std::uint64_t>(result.QuadPart);
+  return true;
+}
+
+bool DeleteFile(const char* path) {
+  if (path == nullptr || *path == '\0') return false;
+  // The system already refuses folders; asking first keeps that promise
+  // independent of how a given system treats linked folders.
+  if (IsFolder(path)) return false;
+  return ::DeleteFileA(path) != FALSE;
+}
+
+bool RemoveDirectory(const char* path) {
+  return path != nullptr && *path != '\0' && ::RemoveDirectoryA(path) != FALSE;
+}
+
+bool CreateDirectory(const char* path) {
+  return path != nullptr && *path != '\0' && ::CreateDirectoryA(path, nullptr) != FALSE;
+}
+
+bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries) {
+  if (folder == nullptr || *folder == '\0' || entries == nullptr) return false;
+  std::string pattern(folder);
+  if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+  pattern += '*';
+
+  std::vector<DirectoryEntry> found;
+  WIN32_FIND_DATAA data;
+  HANDLE search = ::FindFirstFileA(pattern.c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) {
+    // A drive's root has no "." or "..": empty, it matches nothing at all,
+    // which is an empty listing rather than a missing folder.
+    if (::GetLastError() == ERROR_FILE_NOT_FOUND && IsFolder(folder)) {
+      entries->clear();
+      return true;
+    }
+    return false;
+  }
+  bool ok = true;
+  do {
+    if (std::strcmp(data.cFileName, ".") == 0 || std::strcmp(data.cFileName, "..") == 0) continue;
+    DirectoryEntry entry;
+    entry.name = data.cFileName;
+    entry.is_directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry.is_link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    found.push_back(std::move(entry));
+  } while (::FindNextFileA(search, &data) != FALSE);
+  // A listing cut short by an error must not pass for the whole folder.
+  if (::GetLastError() != ERROR_NO_MORE_FILES) ok = false;
+  ::FindClose(search);
+  if (!ok) return false;
+  entries->swap(found);
+  return true;
+}
+
+}  // namespace quvax::platform

@@ -1,0 +1,77 @@
+# Checks a Windows image: PE32 i386, only Windows system DLLs imported, and
+# (for the library) the export ordinals. cmake -DOBJDUMP=.. -DFILE=.. [-DALLOW_DLLS=..] [-DEXPECT_ORDINALS=..] [-DEMPTY_ORDINALS=..] -P check_pe.cmake
+cmake_minimum_required(VERSION 3.20)  # script mode needs it for IN_LIST
+execute_process(COMMAND "${OBJDUMP}" -p "${FILE}" OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "objdump failed (${rc}) on ${FILE}")
+endif()
+set(fail "")
+# Images say "pei-i386", objects "pe-i386".
+if(NOT out MATCHES "file format pei?-i386")
+  string(APPEND fail "not pe(i)-i386\n")
+endif()
+if(NOT out MATCHES "Magic[ \t]+010b[ \t]+\\(PE32\\)")
+  string(APPEND fail "not PE32 (magic 010b)\n")
+endif()
+
+# Imports: allow-list of system DLLs (case-insensitive).
+set(allowed ${ALLOW_DLLS} kernel32 msvcrt advapi32 user32 version gdi32 shell32 ole32 oleaut32
+    ws2_32 bcrypt ntdll shlwapi rpcrt4 secur32 crypt32 winmm imagehlp dbghelp psapi)
+string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${out}")
+message(STATUS "imports: ${imports}")
+foreach(line IN LISTS imports)
+  string(REGEX REPLACE "DLL Name: ([^ \t\r\n]+).*" "\\1" dll "${line}")
+  string(TOLOWER "${dll}" dll)
+  string(REGEX REPLACE "\\.dll$" "" base "${dll}")
+  if(NOT base IN_LIST allowed AND NOT base MATCHES "^api-ms-win-")
+    string(APPEND fail "imports non-system DLL: ${dll}\n")
+  endif()
+endforeach()
+
+# Exports (binutils 2.40 layout):
+#   Export Address Table -- Ordinal Base 1
+#   \t[   0] +base[   1] 1623 Export RVA      <- one row per non-empty ordinal
+#   [Ordinal/Name Pointer] Table
+#   \t[   1] QvxAdd                          <- index = ordinal - base
+set(base 1)
+if(out MATCHES "Ordinal Base[ \t]+([0-9]+)")
+  set(base ${CMAKE_MATCH_1})
+endif()
+string(REGEX MATCHALL "\\+base\\[ *[0-9]+\\] +[0-9a-fA-F]+ Export RVA" rows "${out}")
+set(seen "")
+foreach(row IN LISTS rows)
+  string(REGEX REPLACE "\\+base\\[ *([0-9]+)\\].*" "\\1" ord "${row}")
+  list(APPEND seen ${ord})
+endforeach()
+set(named "")
+string(FIND "${out}" "[Ordinal/Name Pointer] Table" pos)
+if(pos GREATER -1)
+  string(SUBSTRING "${out}" ${pos} -1 tail)
+  string(REGEX MATCHALL "\n\t\\[ *[0-9]+\\] [^\r\n]+" names "${tail}")
+  foreach(row IN LISTS names)
+    string(REGEX REPLACE ".*\\[ *([0-9]+)\\] ([^\r\n]+)" "\\1;\\2" pair "${row}")
+    list(GET pair 0 idx)
+    list(GET pair 1 name)
+    math(EXPR ord "${idx} + ${base}")
+    message(STATUS "export @${ord} ${name}")
+    if(name MATCHES "@")
+      string(APPEND fail "decorated export name: ${name}\n")
+    endif()
+    list(APPEND named ${ord})
+  endforeach()
+endif()
+foreach(o IN LISTS EXPECT_ORDINALS)
+  if(NOT o IN_LIST seen OR NOT o IN_LIST named)
+    string(APPEND fail "missing export (address or name) at ordinal ${o}\n")
+  endif()
+endforeach()
+foreach(o IN LISTS EMPTY_ORDINALS)
+  if(o IN_LIST seen OR o IN_LIST named)
+    string(APPEND fail "ordinal ${o} should be empty\n")
+  endif()
+endforeach()
+
+if(fail)
+  message(FATAL_ERROR "${FILE}:\n${fail}")
+endif()
+message(STATUS "${FILE}: PE checks passed")
