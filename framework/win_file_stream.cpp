@@ -128,3 +128,7 @@ DaxResult CWinFileStream::GetLength(std::uint32_t* length) {
 }
 
 const DaxWideChar* CWinFileStream::GetWidePath() { return wide_path_; }
+
+bool CWinFileStream::GetLength64(std::uint64_t* length) {
+  return IsOpen() && length != nullptr && platform::GetFileSize(file_, length);
+}

@@ -21,6 +21,9 @@ class CWinFileStream : public CDaxFileStream {
   DaxResult GetLength(std::uint32_t* length) override;
   virtual const DaxWideChar* GetWidePath();  // 47
 
+  // The whole 64-bit size, for readers that must refuse what GetLength cannot tell.
+  bool GetLength64(std::uint64_t* length);
+
   bool IsOpen() const { return file_ != quvax::platform::kInvalidFile; }
 
  private:

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "resources/model_names.h"
+#include "resources/catalogue.h"
 
 namespace {
 

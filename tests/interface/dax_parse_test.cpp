@@ -11,7 +11,7 @@
 #include "framework/dax_exception.h"
 #include "interface/lens_name_rewrite.h"
 #include "interface/quvax.h"
-#include "resources/model_names.h"
+#include "resources/catalogue.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -1,0 +1,122 @@
+// ByteReader and ByteWriter: the one place where the library turns bytes of
+// a file, a resource or a camera block into numbers and back. Every read is
+// checked against the bytes that remain; a short read fails (and stays
+// failed), it never reaches past the end. Offsets and sizes are 64-bit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+// Byte-order selectors of the record readers.
+inline constexpr std::uint32_t kBigEndian = 0x4D4D;
+inline constexpr std::uint32_t kLittleEndian = 0x4949;
+inline constexpr std::uint32_t kAsStored = 0;  // the library's own (little-endian) order
+
+class ByteReader {
+ public:
+  ByteReader(const void* data, std::uint64_t size, std::uint32_t order = kLittleEndian)
+      : data_(static_cast<const std::uint8_t*>(data)), size_(data != nullptr ? size : 0), big_(order == kBigEndian) {}
+
+  bool ok() const { return ok_; }
+  std::uint64_t size() const { return size_; }
+  std::uint64_t position() const { return position_; }
+  std::uint64_t remaining() const { return ok_ ? size_ - position_ : 0; }
+
+  // Each answers the value, or 0 once the reader has failed.
+  std::uint8_t U8() { return static_cast<std::uint8_t>(Number(1)); }
+  std::uint16_t U16() { return static_cast<std::uint16_t>(Number(2)); }
+  std::uint32_t U32() { return static_cast<std::uint32_t>(Number(4)); }
+  std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
+  std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
+  float F32() {
+    const std::uint32_t bits = U32();
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  }
+  double F64() {
+    const std::uint64_t bits = Number(8);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  }
+  bool Bytes(void* out, std::uint64_t count) {
+    if (!Take(count)) {
+      if (out != nullptr && count != 0) std::memset(out, 0, static_cast<std::size_t>(count));
+      return false;
+    }
+    if (count != 0) std::memcpy(out, data_ + position_ - count, static_cast<std::size_t>(count));
+    return true;
+  }
+  bool Skip(std::uint64_t count) { return Take(count); }
+  bool Seek(std::uint64_t position) {
+    if (!ok_ || position > size_) return ok_ = false;
+    position_ = position;
+    return true;
+  }
+  // The bytes at the current position, for a caller that takes them as they are.
+  const std::uint8_t* Here() const { return ok_ ? data_ + position_ : nullptr; }
+
+ private:
+  bool Take(std::uint64_t count) {
+    if (!ok_ || count > size_ - position_) return ok_ = false;
+    position_ += count;
+    return true;
+  }
+  std::uint64_t Number(int width) {
+    if (!Take(static_cast<std::uint64_t>(width))) return 0;
+    const std::uint8_t* p = data_ + position_ - width;
+    std::uint64_t value = 0;
+    for (int i = 0; i < width; ++i) {
+      const int shift = big_ ? 8 * (width - 1 - i) : 8 * i;
+      value |= std::uint64_t{p[i]} << shift;
+    }
+    return value;
+  }
+
+  const std::uint8_t* data_;
+  std::uint64_t size_;
+  std::uint64_t position_ = 0;
+  bool big_;
+  bool ok_ = true;
+};
+
+class ByteWriter {
+ public:
+  explicit ByteWriter(std::vector<std::uint8_t>* out, std::uint32_t order = kLittleEndian)
+      : out_(out), big_(order == kBigEndian) {}
+
+  void U8(std::uint8_t value) { Number(value, 1); }
+  void U16(std::uint16_t value) { Number(value, 2); }
+  void U32(std::uint32_t value) { Number(value, 4); }
+  void I16(std::int16_t value) { U16(static_cast<std::uint16_t>(value)); }
+  void I32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
+  void F32(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    U32(bits);
+  }
+  void F64(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Number(bits, 8);
+  }
+  void Bytes(const void* data, std::size_t count) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    out_->insert(out_->end(), p, p + count);
+  }
+  void Zeros(std::size_t count) { out_->insert(out_->end(), count, 0); }
+
+ private:
+  void Number(std::uint64_t value, int width) {
+    for (int i = 0; i < width; ++i) {
+      const int shift = big_ ? 8 * (width - 1 - i) : 8 * i;
+      out_->push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+  }
+
+  std::vector<std::uint8_t>* out_;
+  bool big_;
+};

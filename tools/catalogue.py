@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+"""The product catalogue (resources/catalogue.txt): reads and checks it, and
+generates from it the C++ tables and the binary resources of the library.
+
+    catalogue.py check CATALOGUE
+    catalogue.py generate CATALOGUE OUTDIR
+
+generate writes OUTDIR/resources/catalogue.h, OUTDIR/catalogue_tables.cpp and
+OUTDIR/lens_master.bin. It runs on the build machine for both builds."""
+import os
+import struct
+import sys
+
+DICTIONARY_RECORDS = 308
+DICTIONARY_IDS = 239
+DICTIONARY_WITH_CODE = 214
+CATEGORIES = (0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200)
+ADAPTER_CATEGORY = 0x80
+MASTER_VERSION = 3900
+MASTER_HEADER_SIZE = 48
+MASTER_BLOCK_SIZES = (32, 832, 16, 224, 1600, 48)
+
+
+class CatalogueError(Exception):
+    pass
+
+
+def number(text):
+    return int(text, 0)
+
+
+class Catalogue:
+    def __init__(self, path):
+        self.path = path
+        self.names = {}
+        self.scrambler = []
+        self.dictionary = []
+        section = None
+        with open(path, encoding="ascii") as f:
+            for n, raw in enumerate(f, 1):
+                line = raw.rstrip("\n")
+                if not line.strip() or line.lstrip().startswith("#"):
+                    continue
+                if line.startswith("[") and line.endswith("]"):
+                    section = line[1:-1]
+                    continue
+                try:
+                    self._line(section, line)
+                except (ValueError, IndexError) as e:
+                    raise CatalogueError(f"{path}:{n}: {e}: {line!r}")
+
+    def _line(self, section, line):
+        if section == "names":
+            key, value = (part.strip() for part in line.split("=", 1))
+            self.names[key] = value
+        elif section == "scrambler":
+            self.scrambler += [int(b, 16) for b in line.split()]
+        elif section == "dictionary":
+            fields = [field.strip() for field in line.split(",")]
+            if len(fields) != 8:
+                raise ValueError("a dictionary row has 8 fields")
+            self.dictionary.append(dict(
+                id=number(fields[0]), tele=number(fields[1]), wide=number(fields[2]),
+                flags=number(fields[3]), fnumber=float(fields[4]), name=fields[5],
+                code=number(fields[6]), version=number(fields[7])))
+        else:
+            raise ValueError(f"unknown section {section!r}")
+
+    def check(self):
+        problems = []
+        d = self.dictionary
+        if len(d) != DICTIONARY_RECORDS:
+            problems.append(f"{len(d)} dictionary records, not {DICTIONARY_RECORDS}")
+        if len({r["id"] for r in d}) != DICTIONARY_IDS:
+            problems.append(f"dictionary lens ids are not {DICTIONARY_IDS} distinct ids")
+        if len({(r["id"], r["tele"], r["wide"]) for r in d}) != len(d):
+            problems.append("two dictionary records share lens id, tele and wide end")
+        per_id = {}
+        for r in d:
+            per_id[r["id"]] = per_id.get(r["id"], 0) + 1
+        if max(per_id.values(), default=0) > 3:
+            problems.append("more than three records share a lens id")
+        if sum(1 for r in d if r["code"]) != DICTIONARY_WITH_CODE:
+            problems.append(f"dictionary records with a data code are not {DICTIONARY_WITH_CODE}")
+        for r in d:
+            where = f"lens 0x{r['id']:04X} ({r['name']})"
+            if not 0 < r["id"] <= 0xFFFF:
+                problems.append(f"{where}: lens id outside 16 bits")
+            if r["wide"] > r["tele"] or r["wide"] == 0:
+                problems.append(f"{where}: wide end must be 1..tele end")
+            if len(r["name"]) > 32 or not r["name"].isascii():
+                problems.append(f"{where}: name longer than 32 characters or not ASCII")
+            if not 1.0 <= r["fnumber"] <= 11.0:
+                problems.append(f"{where}: open F-number outside 1.0 to 11.0")
+            if (r["flags"] & 0xFFFF) not in CATEGORIES:
+                problems.append(f"{where}: category is not exactly one category bit")
+            if not 0 <= r["code"] <= 9999:
+                problems.append(f"{where}: data code is not four digits")
+            adapter = (r["flags"] & 0xFFFF) == ADAPTER_CATEGORY
+            if adapter and (r["version"] != 0 or r["code"] != 0):
+                problems.append(f"{where}: adapter records carry no data")
+            if not adapter and r["version"] not in (1, 10, 15):
+                problems.append(f"{where}: data version must be 1, 10 or 15")
+        if sum(1 for r in d if (r["flags"] & 0xFFFF) == ADAPTER_CATEGORY) != 9:
+            problems.append("there are not nine adapter records")
+        codes = [r["code"] for r in d if r["code"]]
+        if len(set(codes)) != len(codes):
+            problems.append("a data code is used twice")
+        if len(self.scrambler) != 200 or any(not 0 <= b <= 255 for b in self.scrambler):
+            problems.append("the scrambler table is not 200 bytes")
+        need = ("dictionary_fixed_name", "combined_name", "rewritten_name_1", "rewritten_name_2",
+                "marked_name", "variant_lens_id")
+        for key in need:
+            if key not in self.names:
+                problems.append(f"names: {key} missing")
+        if not problems:
+            n = self.names
+            lengths = {"rewritten_name_1": 27, "rewritten_name_2": 28, "marked_name": 27, "combined_name": 31}
+            for key, length in lengths.items():
+                if len(n[key]) != length:
+                    problems.append(f"names: {key} is not {length} characters")
+            if n["marked_name"][-4] != " " or not n["marked_name"][-3:].isalpha():
+                problems.append("names: marked_name does not end in a blank and a three-letter mark")
+            if not any(r["name"] == n["dictionary_fixed_name"] for r in d):
+                problems.append("names: no dictionary record carries dictionary_fixed_name")
+            variant = number(n["variant_lens_id"])
+            if not any(r["id"] == variant and r["wide"] == 70 for r in d):
+                problems.append("names: variant_lens_id has no record with a wide end of 70")
+        if problems:
+            raise CatalogueError(f"{self.path}:\n  " + "\n  ".join(problems))
+
+
+def c_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def write_if_changed(path, data):
+    mode = "wb" if isinstance(data, bytes) else "w"
+    old = None
+    if os.path.exists(path):
+        with open(path, "rb" if mode == "wb" else "r") as f:
+            old = f.read()
+    if old != data:
+        with open(path, mode) as f:
+            f.write(data)
+
+
+def header(cat):
+    n = cat.names
+    lines = [
+        "// Generated from resources/catalogue.txt by tools/catalogue.py; do not edit.",
+        "// The catalogue's names and counts, for code and tests alike.",
+        "#pragma once", "", "#include <cstdint>", "", "namespace quvax::catalogue {", "",
+        f"inline constexpr std::uint32_t kBuiltinLensCount = {len(cat.dictionary)};",
+        f"inline constexpr std::uint32_t kBuiltinLensWithCodeCount = {sum(1 for r in cat.dictionary if r['code'])};",
+        f"inline constexpr std::uint32_t kBuiltinLensIdCount = {len({r['id'] for r in cat.dictionary})};",
+        f"inline constexpr std::uint32_t kVariantLensId = {number(n['variant_lens_id']):#06x};",
+        f"inline constexpr char kDictionaryFixedName[] = {c_string(n['dictionary_fixed_name'])};",
+        f"inline constexpr char kCombinedModelName[] = {c_string(n['combined_name'])};",
+        f"inline constexpr char kRewrittenModelName1[] = {c_string(n['rewritten_name_1'])};",
+        f"inline constexpr char kRewrittenModelName2[] = {c_string(n['rewritten_name_2'])};",
+        f"inline constexpr char kMarkedModelName[] = {c_string(n['marked_name'])};",
+        "", "}  // namespace quvax::catalogue", ""]
+    return "\n".join(lines)
+
+
+def tables(cat):
+    lines = [
+        "// Generated from resources/catalogue.txt by tools/catalogue.py; do not edit.",
+        '#include "lensdata/builtin_tables.h"', "", "namespace quvax::catalogue {", "",
+        f"const LensDictionaryRecord kBuiltinLensRecords[{len(cat.dictionary)}] = {{"]
+    for r in cat.dictionary:
+        lines.append(f"    {{{r['id']:#06x}, {r['tele']}, {r['wide']}, {r['flags']:#010x}, {r['fnumber']!r}, "
+                     f"{c_string(r['name'])}, {r['code']}, {r['version']}, {{}}}},")
+    lines += ["};", "", "const std::uint8_t kScrambleTable[200] = {"]
+    for i in range(0, 200, 20):
+        lines.append("    " + ", ".join(f"{b:#04x}" for b in cat.scrambler[i:i + 20]) + ",")
+    lines += ["};", "", "}  // namespace quvax::catalogue", ""]
+    return "\n".join(lines)
+
+
+def master_data(cat):
+    words = [0] * 24
+    words[0] = MASTER_VERSION
+    words[1] = 0
+    words[2] = MASTER_HEADER_SIZE
+    words[8:14] = MASTER_BLOCK_SIZES
+    return struct.pack(">24H", *words)
+
+
+def main(argv):
+    if len(argv) < 3 or argv[1] not in ("check", "generate") or (argv[1] == "generate") != (len(argv) == 4):
+        sys.exit(__doc__)
+    try:
+        cat = Catalogue(argv[2])
+        cat.check()
+    except CatalogueError as e:
+        sys.exit(str(e))
+    if argv[1] == "generate":
+        out = argv[3]
+        os.makedirs(os.path.join(out, "resources"), exist_ok=True)
+        write_if_changed(os.path.join(out, "resources", "catalogue.h"), header(cat))
+        write_if_changed(os.path.join(out, "catalogue_tables.cpp"), tables(cat))
+        write_if_changed(os.path.join(out, "lens_master.bin"), master_data(cat))
+    else:
+        print(f"catalogue ok: {len(cat.dictionary)} dictionary records")
+
+
+if __name__ == "__main__":
+    main(sys.argv)
