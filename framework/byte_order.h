@@ -68,11 +68,24 @@ class ByteReader {
   std::uint64_t Number(int width) {
     if (!Take(static_cast<std::uint64_t>(width))) return 0;
     const std::uint8_t* p = data_ + position_ - width;
-    std::uint64_t value = 0;
-    for (int i = 0; i < width; ++i) {
-      const int shift = big_ ? 8 * (width - 1 - i) : 8 * i;
-      value |= std::uint64_t{p[i]} << shift;
+    return big_ ? BigEndianNumber(p, width) : LittleEndianNumber(p, width);
+  }
+  static std::uint64_t LittleEndianNumber(const std::uint8_t* p, int width) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    switch (width) {
+      case 2: { std::uint16_t v; std::memcpy(&v, p, 2); return v; }
+      case 4: { std::uint32_t v; std::memcpy(&v, p, 4); return v; }
+      case 8: { std::uint64_t v; std::memcpy(&v, p, 8); return v; }
+      default: break;
     }
+#endif
+    std::uint64_t value = 0;
+    for (int i = 0; i < width; ++i) value |= std::uint64_t{p[i]} << (8 * i);
+    return value;
+  }
+  static std::uint64_t BigEndianNumber(const std::uint8_t* p, int width) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < width; ++i) value = (value << 8) | p[i];
     return value;
   }
 

@@ -1,5 +1,6 @@
 #include "lensdata/lens_dictionary.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <mutex>
@@ -112,7 +113,7 @@ void FillLensDictionary(LensRecordList* dictionary) {
   WholeFile store;
   if (ReadWholeFile(kLensDictionaryStorePath, &store) == kDaxOk) {
     dictionary->clear();
-    DecodeLensStore(store.bytes, store.delivered, dictionary);
+    DecodeLensStore(&store.bytes, store.delivered, dictionary);
   }
 
   WholeFile text;
@@ -155,13 +156,16 @@ void FixDictionaryNames(LensRecordList* records) {
 
 std::uint32_t ParseNumberField(std::string field) { return ReadNumberField(field).value; }
 
-bool DecodeLensStore(const std::vector<std::uint8_t>& file, std::uint32_t delivered, LensRecordList* out) {
-  if (file.size() < kLensStoreHeaderSize) return false;
-  std::vector<std::uint8_t> body(file.begin() + kLensStoreHeaderSize, file.end());
+bool DecodeLensStore(std::vector<std::uint8_t>* file, std::uint32_t delivered, LensRecordList* out) {
+  if (file->size() < kLensStoreHeaderSize) return false;
+  std::uint8_t* body = file->data() + kLensStoreHeaderSize;
+  const std::size_t body_size = file->size() - kLensStoreHeaderSize;
   // The body is scrambled as one buffer of its full length, whatever the read delivered.
-  CScrambler().Scramble(body.data(), static_cast<std::int32_t>(body.size()));
-  const std::uint64_t usable = delivered > kLensStoreHeaderSize ? delivered - kLensStoreHeaderSize : 0;
-  ByteReader reader(body.data(), usable);
+  CScrambler().Scramble(body, static_cast<std::int32_t>(body_size));
+  const std::uint64_t usable =
+      delivered > kLensStoreHeaderSize ? std::min<std::uint64_t>(delivered, file->size()) - kLensStoreHeaderSize : 0;
+  ByteReader reader(body, usable);
+  out->reserve(out->size() + static_cast<std::size_t>(usable / kLensDictionaryRecordSize));
   LensDictionaryRecord record;
   while (ReadLensDictionaryRecord(&reader, &record)) out->push_back(record);
   return true;

@@ -30,10 +30,10 @@ void FixDictionaryNames(LensRecordList* records);
 // A number field of the text form: decimal, or hexadecimal after "0x".
 std::uint32_t ParseNumberField(std::string field);
 
-// The whole records of a dictionary store file's bytes (header, then the
-// scrambled body); delivered counts the bytes the read actually gave.
-// False when the file is shorter than its header.
-bool DecodeLensStore(const std::vector<std::uint8_t>& file, std::uint32_t delivered, LensRecordList* out);
+// Appends the whole records of a dictionary store file's bytes (header, then
+// the scrambled body, unscrambled here in place); delivered counts the bytes
+// the read actually gave. False when the file is shorter than its header.
+bool DecodeLensStore(std::vector<std::uint8_t>* file, std::uint32_t delivered, LensRecordList* out);
 
 // The records of the text form. Lines that cannot make a record (fewer than
 // seven fields, a name of 64 characters or more, a NUL byte, a number that

@@ -6,7 +6,8 @@
 
 bool ReadLensDictionaryRecord(ByteReader* reader, LensDictionaryRecord* record) {
   if (reader->remaining() < kLensDictionaryRecordSize) return false;
-  LensDictionaryRecord r{};
+  // Checked once for the whole record above, so no field read can fail.
+  LensDictionaryRecord& r = *record;
   r.lens_id = reader->U32();
   r.tele_end = reader->U32();
   r.wide_end = reader->U32();
@@ -17,8 +18,6 @@ bool ReadLensDictionaryRecord(ByteReader* reader, LensDictionaryRecord* record) 
   r.data_code = reader->U32();
   r.data_version = reader->U32();
   reader->Bytes(r.reserved, sizeof r.reserved);
-  if (!reader->ok()) return false;
-  *record = r;
   return true;
 }
 

@@ -151,12 +151,14 @@ TEST(LensStore, WholeRecordsOnly) {
   EXPECT_EQ(read[1].data_version, 15u);
 
   LensRecordList none;
-  EXPECT_FALSE(DecodeLensStore(std::vector<std::uint8_t>(15, 0), 15, &none));
-  EXPECT_TRUE(DecodeLensStore(std::vector<std::uint8_t>(16, 0), 16, &none));
+  std::vector<std::uint8_t> short_file(15, 0), header_only(16, 0);
+  EXPECT_FALSE(DecodeLensStore(&short_file, 15, &none));
+  EXPECT_TRUE(DecodeLensStore(&header_only, 16, &none));
   EXPECT_TRUE(none.empty());
   // Only what the read delivered counts, however long the file says it is.
-  EXPECT_TRUE(DecodeLensStore(file, 16 + 112 + 100, &none));
+  EXPECT_TRUE(DecodeLensStore(&file, 16 + 112 + 100, &none));
   EXPECT_EQ(none.size(), 1u);
+  EXPECT_STREQ(none[0].name, "one");
 }
 
 TEST(LensStore, UnterminatedNameIsCutInsideItsField) {

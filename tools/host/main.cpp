@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lensdata/lens_dictionary.h"
 #include "tools/host/quvax_api.h"
 
 namespace {
@@ -55,11 +56,28 @@ int RunInfo(const QuvaxApi& api) {
   return 0;
 }
 
+// The dictionary as the library's lens data fills it from the data root:
+// the built-in records, or ".000L.bin", or "LensDictionary.txt".
+int RunDictionary() {
+  EnsureLensDictionary();
+  const LensRecordList& dictionary = LensDictionary();
+  std::printf("%-6s %-6s %5s %5s %-10s %5s  %-32s %5s %4s\n", "index", "id", "wide", "tele", "flags", "f", "name",
+              "code", "ver");
+  for (std::size_t i = 0; i < dictionary.size(); ++i) {
+    const LensDictionaryRecord& r = dictionary[i];
+    std::printf("%-6zu 0x%04X %5u %5u 0x%08X %5.1f  %-32s %5u %4u\n", i, r.lens_id, r.wide_end, r.tele_end, r.flags,
+                r.open_fnumber, r.name, r.data_code, r.data_version);
+  }
+  std::printf("%zu lenses\n", dictionary.size());
+  return 0;
+}
+
 void Usage() {
   std::fprintf(stderr,
                "usage: quvax-host [--library PATH] COMMAND\n"
                "commands:\n"
-               "  info   initialise, create one reference of each kind, release them, terminate\n");
+               "  info         initialise, create one reference of each kind, release them, terminate\n"
+               "  dictionary   the lens dictionary loaded from the data root, one lens a line\n");
 }
 
 }  // namespace
@@ -90,6 +108,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (args[0] == "info") return RunInfo(api);
+  if (args[0] == "dictionary") return RunDictionary();
   Usage();
   return 2;
 }

@@ -17,8 +17,9 @@ std::vector<std::uint8_t> MakeLensStore(const LensRecordList& records) {
   return file;
 }
 
-bool ReadLensStore(const std::vector<std::uint8_t>& file, LensRecordList* records) {
-  return DecodeLensStore(file, static_cast<std::uint32_t>(file.size()), records);
+bool ReadLensStore(std::vector<std::uint8_t> file, LensRecordList* records) {
+  const auto size = static_cast<std::uint32_t>(file.size());
+  return DecodeLensStore(&file, size, records);
 }
 
 }  // namespace quvax::store

@@ -15,6 +15,6 @@ void ScrambleWhole(std::vector<std::uint8_t>* bytes);
 // records scrambled as one body.
 std::vector<std::uint8_t> MakeLensStore(const LensRecordList& records);
 // The records of a dictionary store file; false when it is shorter than its header.
-bool ReadLensStore(const std::vector<std::uint8_t>& file, LensRecordList* records);
+bool ReadLensStore(std::vector<std::uint8_t> file, LensRecordList* records);
 
 }  // namespace quvax::store

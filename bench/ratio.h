@@ -1,0 +1,29 @@
+// Times a piece of work against its floor in the same loop, so the result
+// is a ratio (work time / floor time) that does not depend on the machine.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace quvax::bench {
+
+template <typename Work, typename Floor>
+void RunAgainstFloor(benchmark::State& state, Work work, Floor floor) {
+  using Clock = std::chrono::steady_clock;
+  double work_seconds = 0;
+  double floor_seconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    floor();
+    const auto t1 = Clock::now();
+    work();
+    const auto t2 = Clock::now();
+    floor_seconds += std::chrono::duration<double>(t1 - t0).count();
+    work_seconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+  }
+  state.counters["x_floor"] = floor_seconds > 0 ? work_seconds / floor_seconds : 0;
+}
+
+}  // namespace quvax::bench
