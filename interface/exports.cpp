@@ -5,10 +5,16 @@
 #include "framework/dax_exception.h"
 #include "interface/camera_zta_export.h"
 #include "interface/dax_parse.h"
+#include "interface/data_folder.h"
 #include "interface/library_state.h"
+#include "interface/update_logs.h"
 #include "interface/quvax.h"
 
 namespace {
+
+// The two property calls that re-read "DOWNLOAD_FOLDER.TXT" first, whatever the reference's kind.
+constexpr std::uint32_t kPropDownloadListing = 0x200C;
+constexpr std::uint32_t kPropReloadLensList = 0x2000;
 
 template <typename Body>
 std::uint32_t Guard(Body body, std::uint32_t on_exception) noexcept {
@@ -86,6 +92,13 @@ QUVAX_EXPORT uint32_t QUVAX_API QuvaxInitialize(void) {
     } else {
       delete registry;
     }
+    LoadDownloadFolder();
+    // Either a damaged store is wiped, or the update logs are written: never both.
+    if (CheckStoreFiles()) {
+      WriteUpdateLogs();
+    } else {
+      WipeStore();
+    }
     return usable ? kDaxOk : kErrNoMemory;
   });
 }
@@ -135,7 +148,11 @@ QUVAX_EXPORT uint32_t QUVAX_API QuvaxCreateRefEx(const QuvaxWChar* path, uint32_
 
 QUVAX_EXPORT uint32_t QUVAX_API QuvaxGetPropertySize(QuvaxRef ref, uint32_t prop, uint32_t param, uint32_t param2,
                                                      uint32_t param3, uint32_t* type, uint32_t* size) {
-  return WithReference(ref, [&](CDaxParse* r) { return r->GetPropertySizeEx(prop, param, param2, param3, type, size); });
+  return WithReference(ref, [&](CDaxParse* r) {
+    // The download folder's listing is sized against the folder named on disk now.
+    if (prop == kPropDownloadListing) LoadDownloadFolder();
+    return r->GetPropertySizeEx(prop, param, param2, param3, type, size);
+  });
 }
 
 QUVAX_EXPORT uint32_t QUVAX_API QuvaxGetPropertyData(QuvaxRef ref, uint32_t prop, uint32_t param, uint32_t param2,
@@ -145,8 +162,10 @@ QUVAX_EXPORT uint32_t QUVAX_API QuvaxGetPropertyData(QuvaxRef ref, uint32_t prop
 
 QUVAX_EXPORT uint32_t QUVAX_API QuvaxSetPropertyData(QuvaxRef ref, uint32_t prop, uint32_t param, uint32_t param2,
                                                      uint32_t param3, uint32_t size, const void* data) {
-  return WithReference(ref,
-                       [&](CDaxParse* r) { return r->SetPropertyDataEx(prop, param, param2, param3, size, data); });
+  return WithReference(ref, [&](CDaxParse* r) {
+    if (prop == kPropReloadLensList) LoadDownloadFolder();
+    return r->SetPropertyDataEx(prop, param, param2, param3, size, data);
+  });
 }
 
 QUVAX_EXPORT uint32_t QUVAX_API QuvaxGetPropertyDesc(QuvaxRef ref, uint32_t prop, void* description) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "lensdata/collect_record.h"
 #include "lensdata/lens_dictionary_record.h"
 #include "resources/catalogue.h"
 
@@ -11,5 +12,7 @@ namespace quvax::catalogue {
 
 extern const LensDictionaryRecord kBuiltinLensRecords[kBuiltinLensCount];
 extern const std::uint8_t kScrambleTable[200];
+// The built-in rows, then an end row whose lens id is -1.
+extern const CollectRecord kBuiltinCollectRows[kBuiltinCollectRowCount + 1];
 
 }  // namespace quvax::catalogue

@@ -63,6 +63,12 @@ bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries);
 // backslashes read as separators; on Windows the path is used as given.
 std::string NativePath(const char* path);
 
+// For tests: DeleteFile fails for every path the filter accepts, as for a
+// file another program holds open. Null removes the filter.
+using DeleteFailureFilter = bool (*)(const char* path);
+void SetDeleteFailureForTesting(DeleteFailureFilter filter);
+bool DeleteRefusedForTesting(const char* path);
+
 // UTF-16 to UTF-8, unpaired surrogates replaced by U+FFFD.
 std::string WideToUtf8(const WideChar* text);
 

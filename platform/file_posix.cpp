@@ -147,6 +147,7 @@ bool GetFileSize(FileHandle file, std::uint64_t* size) {
 }
 
 bool DeleteFile(const char* path) {
+  if (DeleteRefusedForTesting(path)) return false;
   const std::string native = NativePath(path);
   struct stat st;
   if (native.empty() || ::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;

@@ -133,7 +133,7 @@ bool GetFileSize(FileHandle file, std::uint64_t* size) {
 }
 
 bool DeleteFile(const char* path) {
-  if (path == nullptr || *path == '\0') return false;
+  if (path == nullptr || *path == '\0' || DeleteRefusedForTesting(path)) return false;
   // The system already refuses folders; asking first keeps that promise
   // independent of how a given system treats linked folders.
   if (IsFolder(path)) return false;

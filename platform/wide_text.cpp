@@ -1,7 +1,14 @@
-// UTF-16 to UTF-8, shared by both backends.
+// What both file backends share: UTF-16 to UTF-8, and the tests' delete seam.
 #include "platform/file.h"
 
 namespace quvax::platform {
+
+namespace {
+DeleteFailureFilter g_delete_failure = nullptr;
+}
+
+void SetDeleteFailureForTesting(DeleteFailureFilter filter) { g_delete_failure = filter; }
+bool DeleteRefusedForTesting(const char* path) { return g_delete_failure != nullptr && g_delete_failure(path); }
 
 std::string WideToUtf8(const WideChar* text) {
   std::string out;

@@ -16,6 +16,10 @@ DICTIONARY_IDS = 239
 DICTIONARY_WITH_CODE = 214
 CATEGORIES = (0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200)
 ADAPTER_CATEGORY = 0x80
+COLLECT_ROWS = 240
+COLLECT_FIELDS = 21
+COLLECT_LENS_IDS = 140
+COLLECT_SOURCE_IDS = 167
 MASTER_VERSION = 3900
 MASTER_HEADER_SIZE = 48
 MASTER_BLOCK_SIZES = (32, 832, 16, 224, 1600, 48)
@@ -35,6 +39,7 @@ class Catalogue:
         self.names = {}
         self.scrambler = []
         self.dictionary = []
+        self.collect = []
         section = None
         with open(path, encoding="ascii") as f:
             for n, raw in enumerate(f, 1):
@@ -63,6 +68,11 @@ class Catalogue:
                 id=number(fields[0]), tele=number(fields[1]), wide=number(fields[2]),
                 flags=number(fields[3]), fnumber=float(fields[4]), name=fields[5],
                 code=number(fields[6]), version=number(fields[7])))
+        elif section == "collect":
+            fields = [number(field.strip()) for field in line.split(",")]
+            if len(fields) != COLLECT_FIELDS:
+                raise ValueError(f"a collect row has {COLLECT_FIELDS} fields")
+            self.collect.append(fields)
         else:
             raise ValueError(f"unknown section {section!r}")
 
@@ -108,7 +118,8 @@ class Catalogue:
             problems.append("a data code is used twice")
         if len(self.scrambler) != 200 or any(not 0 <= b <= 255 for b in self.scrambler):
             problems.append("the scrambler table is not 200 bytes")
-        need = ("dictionary_fixed_name", "combined_name", "rewritten_name_1", "rewritten_name_2",
+        problems += self._check_collect()
+        need = ("newer_mount_extender_14x", "newer_mount_extender_2x", "dictionary_fixed_name", "combined_name", "rewritten_name_1", "rewritten_name_2",
                 "marked_name", "variant_lens_id")
         for key in need:
             if key not in self.names:
@@ -128,6 +139,33 @@ class Catalogue:
                 problems.append("names: variant_lens_id has no record with a wide end of 70")
         if problems:
             raise CatalogueError(f"{self.path}:\n  " + "\n  ".join(problems))
+
+
+    def _check_collect(self):
+        problems = []
+        c = self.collect
+        if len(c) != COLLECT_ROWS:
+            problems.append(f"{len(c)} collect rows, not {COLLECT_ROWS}")
+        if len({row[0] for row in c}) != COLLECT_LENS_IDS:
+            problems.append(f"collect rows do not cover {COLLECT_LENS_IDS} lens ids")
+        if len({row[4] for row in c}) != COLLECT_SOURCE_IDS:
+            problems.append(f"collect rows do not cover {COLLECT_SOURCE_IDS} source data-file ids")
+        if len({tuple(row[:5]) for row in c}) != len(c):
+            problems.append("two collect rows share their first five fields")
+        if sum(1 for row in c if row[2] == 1) != 1 or any(row[2] not in (0, 1) for row in c):
+            problems.append("not exactly one collect row is a second entry")
+        if sum(1 for row in c if row[3] == 1) != 1 or any(row[3] not in (0, 1) for row in c):
+            problems.append("not exactly one collect row has variant 1")
+        if any(row[8] or row[9] for row in c) or sum(1 for row in c if row[10]) != 1:
+            problems.append("collect fields 8 and 9 must be 0, and field 10 in all rows but one")
+        if sum(1 for row in c if all(v == 1024 for v in row[11:])) * 2 <= len(c):
+            problems.append("collect fields 11 to 20 should hold 1024 in most rows")
+        ids = {r["id"] for r in self.dictionary}
+        codes = {r["code"] for r in self.dictionary if r["code"]}
+        for row in c:
+            if row[0] not in ids or row[4] not in codes or not 0 <= row[1] <= 4:
+                problems.append(f"collect row {row[:5]}: unknown lens id or data code, or extender code beyond 4")
+        return problems
 
 
 def c_string(text):
@@ -160,6 +198,9 @@ def header(cat):
         f"inline constexpr char kRewrittenModelName1[] = {c_string(n['rewritten_name_1'])};",
         f"inline constexpr char kRewrittenModelName2[] = {c_string(n['rewritten_name_2'])};",
         f"inline constexpr char kMarkedModelName[] = {c_string(n['marked_name'])};",
+        f"inline constexpr char kNewerMountExtender14x[] = {c_string(n['newer_mount_extender_14x'])};",
+        f"inline constexpr char kNewerMountExtender2x[] = {c_string(n['newer_mount_extender_2x'])};",
+        f"inline constexpr std::uint32_t kBuiltinCollectRowCount = {len(cat.collect)};",
         "", "}  // namespace quvax::catalogue", ""]
     return "\n".join(lines)
 
@@ -172,6 +213,10 @@ def tables(cat):
     for r in cat.dictionary:
         lines.append(f"    {{{r['id']:#06x}, {r['tele']}, {r['wide']}, {r['flags']:#010x}, {r['fnumber']!r}, "
                      f"{c_string(r['name'])}, {r['code']}, {r['version']}, {{}}}},")
+    lines += ["};", "", f"const CollectRecord kBuiltinCollectRows[{len(cat.collect) + 1}] = {{"]
+    for row in cat.collect:
+        lines.append("    {{" + ", ".join(str(v) for v in row) + "}},")
+    lines.append("    {{" + ", ".join(["-1"] * 18 + ["0"] * 3) + "}},  // end row")
     lines += ["};", "", "const std::uint8_t kScrambleTable[200] = {"]
     for i in range(0, 200, 20):
         lines.append("    " + ", ".join(f"{b:#04x}" for b in cat.scrambler[i:i + 20]) + ",")

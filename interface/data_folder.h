@@ -1,0 +1,51 @@
+// The data folder's maintenance at initialisation: the six store files with
+// their minimum sizes, the wipe of a damaged store, the download folder
+// named by "DOWNLOAD_FOLDER.TXT", and ListFiles, the library's one folder
+// listing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct StoreFile {
+  const char* name;
+  std::int64_t minimum_size;
+};
+
+// In the order the check and the wipe take them.
+inline constexpr StoreFile kStoreFileTable[] = {
+    {".000L.bin", 30000}, {".000LBK.bin", 30000}, {".000C.bin", 20000},
+    {".000D.bin", 720000}, {".000E.bin", 700000}, {".000O.bin", 6000},
+};
+
+inline constexpr char kDownloadFolderFile[] = "DOWNLOAD_FOLDER.TXT";
+inline constexpr char kCamZtaFolder[] = "CAMZTA";
+
+// A data folder file's path: the data folder followed by the name.
+std::string DataFolderPath(const char* name);
+
+// Sets the download folder from "DOWNLOAD_FOLDER.TXT" (its whole text up to
+// a NUL, nothing trimmed); when the file is missing, the default, written
+// into a new file.
+void LoadDownloadFolder();
+
+// False when a store file exists but is shorter than its minimum.
+bool CheckStoreFiles();
+
+// Deletes the six store files and the "CAMZTA" tree; failures are ignored.
+void WipeStore();
+
+// A file's length, or -1 when it cannot be opened.
+std::int64_t GetFileLength(const char* path);
+
+// Deletes a folder and everything in it, never following a link out of it;
+// true when the folder itself is gone.
+bool DeleteFolderTree(const std::string& folder);
+
+// Appends the names of the folder's entries that match the pattern ('*' and
+// '?', letters matched without regard to case), sorted the same way on every
+// platform; folders are listed like files. True also for a missing folder.
+bool ListFiles(const std::string& folder, const char* pattern, std::vector<std::string>* names);
+
+bool MatchesFilePattern(const char* name, const char* pattern);
