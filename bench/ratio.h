@@ -8,12 +8,14 @@
 
 namespace quvax::bench {
 
-template <typename Work, typename Floor>
-void RunAgainstFloor(benchmark::State& state, Work work, Floor floor) {
+// prepare runs before each round, outside both timings.
+template <typename Work, typename Floor, typename Prepare>
+void RunAgainstFloor(benchmark::State& state, Work work, Floor floor, Prepare prepare) {
   using Clock = std::chrono::steady_clock;
   double work_seconds = 0;
   double floor_seconds = 0;
   for (auto _ : state) {
+    prepare();
     const auto t0 = Clock::now();
     floor();
     const auto t1 = Clock::now();
@@ -24,6 +26,11 @@ void RunAgainstFloor(benchmark::State& state, Work work, Floor floor) {
     state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
   }
   state.counters["x_floor"] = floor_seconds > 0 ? work_seconds / floor_seconds : 0;
+}
+
+template <typename Work, typename Floor>
+void RunAgainstFloor(benchmark::State& state, Work work, Floor floor) {
+  RunAgainstFloor(state, work, floor, [] {});
 }
 
 }  // namespace quvax::bench
