@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "interface/data_folder.h"
+#include "interface/update_logs.h"
 #include "lensdata/lens_dictionary.h"
+#include "platform/file.h"
 #include "tools/host/quvax_api.h"
 
 namespace {
@@ -72,12 +75,75 @@ int RunDictionary() {
   return 0;
 }
 
+std::int64_t SizeOf(const std::string& path) { return GetFileLength(path.c_str()); }
+
+std::string Describe(std::int64_t size) { return size < 0 ? "missing" : std::to_string(size) + " bytes"; }
+
+std::size_t LineCount(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  const quvax::platform::FileHandle file =
+      quvax::platform::OpenFile(path.c_str(), quvax::platform::FileAccess::Read, quvax::platform::FileDisposition::OpenExisting);
+  if (file == quvax::platform::kInvalidFile) return 0;
+  std::size_t lines = 0;
+  std::uint8_t chunk[4096];
+  std::uint32_t got = 0;
+  while (quvax::platform::ReadFile(file, chunk, sizeof chunk, &got) && got != 0) {
+    for (std::uint32_t i = 0; i < got; ++i) lines += chunk[i] == '\n';
+  }
+  quvax::platform::CloseFile(file);
+  return lines;
+}
+
+// Initialises the library against the current data root and shows what its
+// maintenance found and did.
+int RunInit(const QuvaxApi& api) {
+  std::printf("data folder %s\n\nstore files before initialisation\n", DataFolderPath("").c_str());
+  std::vector<std::int64_t> before;
+  for (const StoreFile& file : kStoreFileTable) {
+    before.push_back(SizeOf(DataFolderPath(file.name)));
+    std::printf("  %-12s %14s   (at least %lld bytes)\n", file.name, Describe(before.back()).c_str(),
+                static_cast<long long>(file.minimum_size));
+  }
+  std::vector<std::string> camzta;
+  ListFiles(DataFolderPath(kCamZtaFolder), "*", &camzta);
+  const bool backup = before[1] >= 0;
+  std::printf("  %-12s %14zu entries\n\n", kCamZtaFolder, camzta.size());
+  std::printf("QuvaxInitialize() answered %u\n\n", api.Initialize());
+  const char* short_file = nullptr;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (short_file == nullptr && before[i] >= 0 && before[i] < kStoreFileTable[i].minimum_size) {
+      short_file = kStoreFileTable[i].name;
+    }
+  }
+  std::size_t left = 0;
+  for (const StoreFile& file : kStoreFileTable) left += SizeOf(DataFolderPath(file.name)) >= 0;
+  if (short_file != nullptr) {
+    std::printf("store: wiped (%s was below its minimum); %zu store files left\n", short_file, left);
+  } else {
+    std::printf("store: kept; update logs %s\n",
+                backup ? "written from the backup dictionary, backup deleted" : "untouched (no backup dictionary)");
+  }
+  const std::string folder_file = DataFolderPath(kDownloadFolderFile);
+  std::printf("download folder file: %s\n", Describe(SizeOf(folder_file)).c_str());
+  for (const char* log : {kAddTovLog, kUpdateTovLog, kAddJolLog}) {
+    const std::string path = UpdateLogPath(log);
+    if (SizeOf(path) < 0) {
+      std::printf("  %-14s missing\n", log);
+    } else {
+      std::printf("  %-14s %zu lines\n", log, LineCount(path));
+    }
+  }
+  std::printf("QuvaxTerminate() answered %u\n", api.Terminate());
+  return 0;
+}
+
 void Usage() {
   std::fprintf(stderr,
                "usage: quvax-host [--library PATH] COMMAND\n"
                "commands:\n"
                "  info         initialise, create one reference of each kind, release them, terminate\n"
-               "  dictionary   the lens dictionary loaded from the data root, one lens a line\n");
+               "  dictionary   the lens dictionary loaded from the data root, one lens a line\n"
+               "  init         initialise against the data root and show what its maintenance did\n");
 }
 
 }  // namespace
@@ -109,6 +175,7 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "info") return RunInfo(api);
   if (args[0] == "dictionary") return RunDictionary();
+  if (args[0] == "init") return RunInit(api);
   Usage();
   return 2;
 }
