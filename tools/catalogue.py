@@ -40,6 +40,8 @@ class Catalogue:
         self.scrambler = []
         self.dictionary = []
         self.collect = []
+        self.zta = {}
+        self.display_names = []
         section = None
         with open(path, encoding="ascii") as f:
             for n, raw in enumerate(f, 1):
@@ -68,6 +70,12 @@ class Catalogue:
                 id=number(fields[0]), tele=number(fields[1]), wide=number(fields[2]),
                 flags=number(fields[3]), fnumber=float(fields[4]), name=fields[5],
                 code=number(fields[6]), version=number(fields[7])))
+        elif section == "zta":
+            key, value = (part.strip() for part in line.split("=", 1))
+            self.zta[key] = [number(v.strip()) for v in value.split(",")]
+        elif section == "display_names":
+            code, text = (part.strip() for part in line.split("=", 1))
+            self.display_names.append((number(code), text))
         elif section == "collect":
             fields = [number(field.strip()) for field in line.split(",")]
             if len(fields) != COLLECT_FIELDS:
@@ -119,6 +127,7 @@ class Catalogue:
         if len(self.scrambler) != 200 or any(not 0 <= b <= 255 for b in self.scrambler):
             problems.append("the scrambler table is not 200 bytes")
         problems += self._check_collect()
+        problems += self._check_zta_and_names()
         need = ("newer_mount_extender_14x", "newer_mount_extender_2x", "dictionary_fixed_name", "combined_name", "rewritten_name_1", "rewritten_name_2",
                 "marked_name", "variant_lens_id")
         for key in need:
@@ -168,6 +177,25 @@ class Catalogue:
         return problems
 
 
+    def _check_zta_and_names(self):
+        problems = []
+        shapes = {"patched_source_ids": 5, "patch_lens_ids": 5, "lens_group_1": 3, "lens_group_2": 2}
+        for key, count in shapes.items():
+            if len(self.zta.get(key, [])) != count:
+                problems.append(f"zta: {key} must list {count} values")
+        ids = {r["id"] for r in self.dictionary}
+        for key in ("patch_lens_ids", "lens_group_1", "lens_group_2"):
+            if any(v not in ids or not 0 < v <= 0xFFFF for v in self.zta.get(key, [])):
+                problems.append(f"zta: {key} names a lens id the dictionary lacks")
+        codes = {r["code"] for r in self.dictionary if r["code"]}
+        if len(self.display_names) != 12 or len({c for c, _ in self.display_names}) != 12:
+            problems.append("display_names: twelve distinct data codes")
+        for code, text in self.display_names:
+            if code not in codes or not 0 < len(text) <= 63 or not text.isascii():
+                problems.append(f"display_names: {code}: unknown data code or a text that does not fit")
+        return problems
+
+
 def c_string(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
@@ -201,6 +229,15 @@ def header(cat):
         f"inline constexpr char kNewerMountExtender14x[] = {c_string(n['newer_mount_extender_14x'])};",
         f"inline constexpr char kNewerMountExtender2x[] = {c_string(n['newer_mount_extender_2x'])};",
         f"inline constexpr std::uint32_t kBuiltinCollectRowCount = {len(cat.collect)};",
+        "inline constexpr std::uint32_t kPatchedSourceIds[] = {" + ", ".join(str(v) for v in cat.zta["patched_source_ids"]) + "};",
+        "inline constexpr std::uint32_t kPatchLensIds[] = {" + ", ".join(f"{v:#06x}" for v in cat.zta["patch_lens_ids"]) + "};",
+        "inline constexpr std::uint32_t kLensGroup1[] = {" + ", ".join(f"{v:#06x}" for v in cat.zta["lens_group_1"]) + "};",
+        "inline constexpr std::uint32_t kLensGroup2[] = {" + ", ".join(f"{v:#06x}" for v in cat.zta["lens_group_2"]) + "};",
+        "",
+        "struct FixedDisplayName {", "  std::uint32_t data_code;", "  const char* text;", "};",
+        "inline constexpr FixedDisplayName kFixedDisplayNames[] = {"] + [
+        f"    {{{code}, {c_string(text)}}}," for code, text in cat.display_names] + [
+        "};",
         "", "}  // namespace quvax::catalogue", ""]
     return "\n".join(lines)
 
