@@ -1,0 +1,119 @@
+// The log as a host meets it: the real library loaded at run time with the
+// log settings in place, which it reads while it loads and never again.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tests/support/log_settings.h"
+#include "tests/support/temp_dir.h"
+#include "tools/host/quvax_api.h"
+
+namespace {
+
+using quvax::host::LibraryLoader;
+using quvax::host::QuvaxApi;
+using quvax::testing::ScopedLogSettings;
+using quvax::testing::TempDir;
+
+struct LoadSettings {
+  std::optional<std::uint32_t> destination;
+  std::optional<std::uint32_t> level;
+  std::string path;  // empty: no "LogPath"
+};
+
+// The hook for the library's own raw lines (category 0x100): no export
+// writes one yet. When one does, drive it here and answer the text it
+// appends; until then a whole lifecycle must append nothing.
+std::string DriveLibraryRawLines(const QuvaxApi& api) {
+  EXPECT_EQ(api.Initialize(), 0u);
+  QuvaxRef ref = nullptr;
+  EXPECT_EQ(api.CreateEmptyRef(QUVAX_KIND_LDT, 0x12345678, &ref), 0u);
+  EXPECT_EQ(api.Release(ref), 0u);
+  EXPECT_EQ(api.Terminate(), 0u);
+  return "";
+}
+
+class LogAtLoad : public ::testing::Test {
+ protected:
+  // The settings stay in place only while the library loads, so other
+  // processes sharing the machine's settings hardly ever see them.
+  void Load(const LoadSettings& settings) {
+    library_.reset();
+    auto library = std::make_unique<LibraryLoader>();
+    {
+      ScopedLogSettings scoped;
+      if (settings.destination) {
+        scoped.SetNumber("destination", *settings.destination);
+      } else {
+        scoped.Remove("destination");
+      }
+      if (settings.level) {
+        scoped.SetNumber("level", *settings.level);
+      } else {
+        scoped.Remove("level");
+      }
+      if (!settings.path.empty()) {
+        scoped.SetText("LogPath", settings.path);
+      } else {
+        scoped.Remove("LogPath");
+      }
+      ASSERT_TRUE(library->Open(LibraryPath())) << library->error();
+    }
+    std::string missing;
+    ASSERT_TRUE(quvax::host::ResolveApi(*library, &api_, &missing)) << missing;
+    library_ = std::move(library);
+  }
+
+  static std::string LibraryPath() {
+#ifdef _WIN32
+    return QUVAX_LIBRARY_FILE;  // found in the test's own folder
+#else
+    return std::string(QUVAX_TEST_BIN_DIR) + "/" + QUVAX_LIBRARY_FILE;
+#endif
+  }
+
+  bool LogExists(const std::string& name) const { return std::filesystem::exists(dir_.File(name)); }
+
+  TempDir dir_;
+  std::unique_ptr<LibraryLoader> library_;
+  QuvaxApi api_;
+};
+
+TEST_F(LogAtLoad, LogFileIsMadeWhenTheLibraryLoads) {
+  ASSERT_FALSE(LogExists("quvax.log"));
+  Load({1, std::nullopt, dir_.File("quvax.log")});
+  EXPECT_TRUE(LogExists("quvax.log"));
+  EXPECT_EQ(dir_.Read("quvax.log"), "");
+}
+
+TEST_F(LogAtLoad, NoFileUnlessTheDestinationIsTheFile) {
+  Load({std::nullopt, 0x100, dir_.File("none.log")});
+  Load({0, 0x100, dir_.File("zero.log")});
+  Load({2, 0x100, dir_.File("two.log")});
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
+}
+
+TEST_F(LogAtLoad, AnExistingLogIsLeftAsItIs) {
+  dir_.Write("quvax.log", "kept\n");
+  Load({1, 0x100, dir_.File("quvax.log")});
+  EXPECT_EQ(dir_.Read("quvax.log"), "kept\n");
+}
+
+TEST_F(LogAtLoad, SettingsAreReadAgainAtTheNextLoad) {
+  Load({1, std::nullopt, dir_.File("first.log")});
+  Load({1, std::nullopt, dir_.File("second.log")});
+  EXPECT_TRUE(LogExists("first.log"));
+  EXPECT_TRUE(LogExists("second.log"));
+}
+
+TEST_F(LogAtLoad, RawLinesOfTheLibraryReachTheLogFile) {
+  Load({1, 0x100, dir_.File("quvax.log")});
+  const std::string expected = DriveLibraryRawLines(api_);
+  EXPECT_EQ(dir_.Read("quvax.log"), expected);
+}
+
+}  // namespace
