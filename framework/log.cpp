@@ -43,35 +43,9 @@ QUVAX_PRINTF_FORMAT(3, 4) void FormatText(char* buffer, std::size_t size, const 
   va_end(arguments);
 }
 
-// The registered manager when it takes the category; the test comes before
-// any formatting, so lines nobody asked for cost nothing.
-CLogManager* AcceptingManager(std::uint32_t category, const char* format) {
-  CLogManager* log = g_pLogManagerInstance;
-  return log != nullptr && format != nullptr && log->Accepts(category) ? log : nullptr;
-}
-
-}  // namespace
-
-void LogRawPrintf(std::uint32_t category, const char* format, ...) {
-  CLogManager* log = AcceptingManager(category, format);
-  if (log == nullptr) return;
-  char text[kLogTextBytes];
-  va_list arguments;
-  va_start(arguments, format);
-  FormatBounded(text, sizeof text, format, arguments);
-  va_end(arguments);
-  log->Write(text);
-}
-
-void LogPrintf(std::uint32_t category, const char* format, ...) {
-  CLogManager* log = AcceptingManager(category, format);
-  if (log == nullptr) return;
-  char message[kLogTextBytes];
-  va_list arguments;
-  va_start(arguments, format);
-  FormatBounded(message, sizeof message, format, arguments);
-  va_end(arguments);
-
+// "<timestamp> [0x<thread id>] <level> <message>" or, without mask bit 31,
+// "<timestamp> <level> <message>".
+void WritePrefixed(CLogManager* log, std::uint32_t category, const char* message) {
   const std::uint32_t mask = log->GetLevelMask();
   char stamp[kLogTimestampBytes];
   FormatLogTimestamp(stamp, sizeof stamp, mask & kLogPreciseTimestamps);
@@ -87,6 +61,37 @@ void LogPrintf(std::uint32_t category, const char* format, ...) {
     FormatText(line, sizeof line, "%s %s %s", stamp, level, message);
   }
   log->Write(line);
+}
+
+// Both writers. The mask test comes first, so lines nobody asked for cost
+// no formatting at all.
+QUVAX_PRINTF_FORMAT(3, 0)
+void WriteFormatted(std::uint32_t category, bool prefixed, const char* format, va_list arguments) {
+  CLogManager* log = g_pLogManagerInstance;
+  if (log == nullptr || format == nullptr || !log->Accepts(category)) return;
+  char message[kLogTextBytes];
+  FormatBounded(message, sizeof message, format, arguments);
+  if (prefixed) {
+    WritePrefixed(log, category, message);
+  } else {
+    log->Write(message);
+  }
+}
+
+}  // namespace
+
+void LogRawPrintf(std::uint32_t category, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  WriteFormatted(category, false, format, arguments);
+  va_end(arguments);
+}
+
+void LogPrintf(std::uint32_t category, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  WriteFormatted(category, true, format, arguments);
+  va_end(arguments);
 }
 
 char* FormatLogTimestamp(char* buffer, std::uint32_t size, std::uint32_t precise) {

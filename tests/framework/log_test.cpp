@@ -77,23 +77,13 @@ struct Settings {
 // do not see them for longer than that.
 std::unique_ptr<CWinLogManager> ManagerWith(const Settings& settings, const std::string& log_path) {
   ScopedLogSettings scoped;
-  if (settings.destination) {
-    scoped.SetNumber("destination", *settings.destination);
-  } else {
-    scoped.Remove("destination");
-  }
-  if (settings.level) {
-    scoped.SetNumber("level", *settings.level);
-  } else if (settings.level_text != nullptr) {
+  scoped.Assign("destination", settings.destination);
+  if (settings.level_text != nullptr) {
     scoped.SetText("level", settings.level_text);
   } else {
-    scoped.Remove("level");
+    scoped.Assign("level", settings.level);
   }
-  if (settings.path) {
-    scoped.SetText("LogPath", log_path);
-  } else {
-    scoped.Remove("LogPath");
-  }
+  scoped.Assign("LogPath", settings.path ? std::optional<std::string>(log_path) : std::nullopt);
   return std::make_unique<CWinLogManager>();
 }
 

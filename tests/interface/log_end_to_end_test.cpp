@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/built_library.h"
 #include "tests/support/log_settings.h"
 #include "tests/support/temp_dir.h"
 #include "tools/host/quvax_api.h"
@@ -22,7 +23,7 @@ using quvax::testing::TempDir;
 struct LoadSettings {
   std::optional<std::uint32_t> destination;
   std::optional<std::uint32_t> level;
-  std::string path;  // empty: no "LogPath"
+  std::optional<std::string> path;
 };
 
 // The hook for the library's own raw lines (category 0x100): no export
@@ -46,34 +47,14 @@ class LogAtLoad : public ::testing::Test {
     auto library = std::make_unique<LibraryLoader>();
     {
       ScopedLogSettings scoped;
-      if (settings.destination) {
-        scoped.SetNumber("destination", *settings.destination);
-      } else {
-        scoped.Remove("destination");
-      }
-      if (settings.level) {
-        scoped.SetNumber("level", *settings.level);
-      } else {
-        scoped.Remove("level");
-      }
-      if (!settings.path.empty()) {
-        scoped.SetText("LogPath", settings.path);
-      } else {
-        scoped.Remove("LogPath");
-      }
-      ASSERT_TRUE(library->Open(LibraryPath())) << library->error();
+      scoped.Assign("destination", settings.destination);
+      scoped.Assign("level", settings.level);
+      scoped.Assign("LogPath", settings.path);
+      ASSERT_TRUE(library->Open(quvax::testing::BuiltLibraryPath())) << library->error();
     }
     std::string missing;
     ASSERT_TRUE(quvax::host::ResolveApi(*library, &api_, &missing)) << missing;
     library_ = std::move(library);
-  }
-
-  static std::string LibraryPath() {
-#ifdef _WIN32
-    return QUVAX_LIBRARY_FILE;  // found in the test's own folder
-#else
-    return std::string(QUVAX_TEST_BIN_DIR) + "/" + QUVAX_LIBRARY_FILE;
-#endif
   }
 
   bool LogExists(const std::string& name) const { return std::filesystem::exists(dir_.File(name)); }
@@ -85,33 +66,33 @@ class LogAtLoad : public ::testing::Test {
 
 TEST_F(LogAtLoad, LogFileIsMadeWhenTheLibraryLoads) {
   ASSERT_FALSE(LogExists("quvax.log"));
-  Load({1, std::nullopt, dir_.File("quvax.log")});
+  ASSERT_NO_FATAL_FAILURE(Load({1, std::nullopt, dir_.File("quvax.log")}));
   EXPECT_TRUE(LogExists("quvax.log"));
   EXPECT_EQ(dir_.Read("quvax.log"), "");
 }
 
 TEST_F(LogAtLoad, NoFileUnlessTheDestinationIsTheFile) {
-  Load({std::nullopt, 0x100, dir_.File("none.log")});
-  Load({0, 0x100, dir_.File("zero.log")});
-  Load({2, 0x100, dir_.File("two.log")});
+  ASSERT_NO_FATAL_FAILURE(Load({std::nullopt, 0x100, dir_.File("none.log")}));
+  ASSERT_NO_FATAL_FAILURE(Load({0, 0x100, dir_.File("zero.log")}));
+  ASSERT_NO_FATAL_FAILURE(Load({2, 0x100, dir_.File("two.log")}));
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
 }
 
 TEST_F(LogAtLoad, AnExistingLogIsLeftAsItIs) {
   dir_.Write("quvax.log", "kept\n");
-  Load({1, 0x100, dir_.File("quvax.log")});
+  ASSERT_NO_FATAL_FAILURE(Load({1, 0x100, dir_.File("quvax.log")}));
   EXPECT_EQ(dir_.Read("quvax.log"), "kept\n");
 }
 
 TEST_F(LogAtLoad, SettingsAreReadAgainAtTheNextLoad) {
-  Load({1, std::nullopt, dir_.File("first.log")});
-  Load({1, std::nullopt, dir_.File("second.log")});
+  ASSERT_NO_FATAL_FAILURE(Load({1, std::nullopt, dir_.File("first.log")}));
+  ASSERT_NO_FATAL_FAILURE(Load({1, std::nullopt, dir_.File("second.log")}));
   EXPECT_TRUE(LogExists("first.log"));
   EXPECT_TRUE(LogExists("second.log"));
 }
 
 TEST_F(LogAtLoad, RawLinesOfTheLibraryReachTheLogFile) {
-  Load({1, 0x100, dir_.File("quvax.log")});
+  ASSERT_NO_FATAL_FAILURE(Load({1, 0x100, dir_.File("quvax.log")}));
   const std::string expected = DriveLibraryRawLines(api_);
   EXPECT_EQ(dir_.Read("quvax.log"), expected);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace quvax::testing {
@@ -23,6 +24,21 @@ class ScopedLogSettings {
   // registry allows that; an environment variable is always terminated).
   void SetUnterminatedText(const char* value, const std::string& text);
   void Remove(const char* value);
+  // Sets the value, or removes it when there is none.
+  void Assign(const char* value, const std::optional<std::uint32_t>& number) {
+    if (number) {
+      SetNumber(value, *number);
+    } else {
+      Remove(value);
+    }
+  }
+  void Assign(const char* value, const std::optional<std::string>& text) {
+    if (text) {
+      SetText(value, *text);
+    } else {
+      Remove(value);
+    }
+  }
   // Every value as it was at construction.
   void Restore();
 
