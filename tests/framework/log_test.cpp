@@ -1,4 +1,5 @@
 #include "framework/log.h"
+#include "lensdata/lens_data.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,24 @@ TEST(LogFileExisting, AnExistingLogIsKeptAndAppendedTo) {
   manager = ManagerWith({kLogToFile, kLogLensData, nullptr, true}, path);
   LogRawPrintf(kLogLensData, "next load\n");
   EXPECT_EQ(dir.Read("quvax.log"), "earlier line\nlater line\nnext load\n");
+}
+
+// The lens code's own line, from a lens the dictionary does not hold.
+class UnknownLens : public CDaxLensData {
+ public:
+  UnknownLens() {
+    fields_.lens_id = 4321;
+    fields_.tele_end = 50;
+    fields_.wide_end = 35;
+  }
+};
+
+TEST_F(LogFile, LensCodeLinesReachTheFile) {
+  LensDictionary() = {LensDictionaryRecord{}};  // filled: the object does not read the data folder
+  UnknownLens lens;
+  EXPECT_EQ(lens.FindDictionaryIndex(), -1);
+  EXPECT_EQ(Content(), "!!! Database unknown Lens 4321 W:35 T:50\n");
+  LensDictionary().clear();
 }
 
 TEST_F(LogFile, ADeletedLogIsNotMadeAgain) {
