@@ -1,0 +1,16 @@
+// The version strings of a native module, in a section of their own: what
+// the Windows build's version resource carries, for the native version
+// reader. Linked into each module, as the resource object is on Windows.
+#include "resources/version.h"
+
+namespace {
+
+#define QUVAX_STRING_TABLE "\\StringFileInfo\\" QUVAX_PRODUCT_VERSION_BLOCK "\\"
+
+// Marker, then query and value texts, each NUL-terminated.
+__attribute__((section(QUVAX_VERSION_SECTION), used)) const char kVersionData[] =
+    QUVAX_VERSION_MARKER "\0"
+    QUVAX_STRING_TABLE "ProductName\0" "Quvax\0"
+    QUVAX_STRING_TABLE "ProductVersion\0" QUVAX_PRODUCT_VERSION_TEXT;
+
+}  // namespace
