@@ -13,7 +13,8 @@ CDaxMemoryStream::CDaxMemoryStream(std::uint32_t size, void* buffer)
   if (external_ != 0) return;
   // An empty owned stream starts without a buffer and makes one on its first
   // write, the same on every heap (malloc(0) may or may not answer null).
-  if (size != 0) buffer_ = static_cast<unsigned char*>(std::malloc(size));
+  // Zeroed: a read before any write gives no stale heap bytes.
+  if (size != 0) buffer_ = static_cast<unsigned char*>(std::calloc(size, 1));
   if (buffer_ == nullptr) length_ = 0;
 }
 

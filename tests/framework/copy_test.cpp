@@ -26,6 +26,14 @@ std::vector<unsigned char> Pattern(std::uint32_t size) {
   return bytes;
 }
 
+// An owned memory stream holding bytes, positioned at start.
+MemoryPtr Source(const std::vector<unsigned char>& bytes, std::uint32_t start) {
+  MemoryPtr source(new CDaxMemoryStream(static_cast<std::uint32_t>(bytes.size()), nullptr));
+  EXPECT_EQ(source->Write(static_cast<std::uint32_t>(bytes.size()), bytes.data(), nullptr), kDaxOk);
+  EXPECT_EQ(source->Seek(static_cast<std::int32_t>(start), kSeekBegin), kDaxOk);
+  return source;
+}
+
 struct Progress {
   std::vector<std::uint32_t> reports;
   std::size_t cancel_at_report = 0;  // 1-based; 0 never
@@ -54,9 +62,7 @@ class CopyFrom : public ::testing::TestWithParam<CopyCase> {};
 TEST_P(CopyFrom, ChunksReportsAndCancels) {
   const CopyCase& c = GetParam();
   const auto bytes = Pattern(kSourceSize);
-  MemoryPtr source(new CDaxMemoryStream(kSourceSize, nullptr));
-  ASSERT_EQ(source->Write(kSourceSize, bytes.data(), nullptr), kDaxOk);
-  ASSERT_EQ(source->Seek(static_cast<std::int32_t>(c.source_start), kSeekBegin), kDaxOk);
+  MemoryPtr source = Source(bytes, c.source_start);
   MemoryPtr target(new CDaxMemoryStream(0, nullptr));
   Progress progress;
   progress.cancel_at_report = c.cancel_at_report;
@@ -101,9 +107,7 @@ TEST(Stream, EmptySourceCopiesNothing) {
 
 TEST(Stream, CallbackAnswerEndsTheCopy) {
   const auto bytes = Pattern(kSourceSize);
-  MemoryPtr source(new CDaxMemoryStream(kSourceSize, nullptr));
-  ASSERT_EQ(source->Write(kSourceSize, bytes.data(), nullptr), kDaxOk);
-  ASSERT_EQ(source->Seek(0, kSeekBegin), kDaxOk);
+  MemoryPtr source = Source(bytes, 0);
   MemoryPtr target(new CDaxMemoryStream(0, nullptr));
   Progress progress;
   progress.answer = 55;
@@ -116,9 +120,7 @@ TEST(Stream, CallbackAnswerEndsTheCopy) {
 
 TEST(Stream, TargetThatIsFullEndsTheCopyWithItsCode) {
   const auto bytes = Pattern(kSourceSize);
-  MemoryPtr source(new CDaxMemoryStream(kSourceSize, nullptr));
-  ASSERT_EQ(source->Write(kSourceSize, bytes.data(), nullptr), kDaxOk);
-  ASSERT_EQ(source->Seek(0, kSeekBegin), kDaxOk);
+  MemoryPtr source = Source(bytes, 0);
   std::vector<unsigned char> lent(3000000);
   MemoryPtr target(new CDaxMemoryStream(static_cast<std::uint32_t>(lent.size()), lent.data()));
   EXPECT_EQ(target->CopyFrom(kSourceSize, source.get()), kErrWriteFailed);
@@ -149,31 +151,32 @@ DaxResult QUVAX_CALL StuckLength(void*, std::uint32_t* length) {
   return kDaxOk;
 }
 
-TEST(Stream, SourceThatYieldsNothingEndsTheCopy) {
-  StuckSource stuck;
-  const DaxStreamCallbacks callbacks = {&stuck, StuckRead, nullptr, nullptr, StuckPosition, StuckLength};
-  CallbackPtr source(new CDaxIStream(&callbacks));
-  MemoryPtr target(new CDaxMemoryStream(0, nullptr));
-  EXPECT_EQ(target->CopyFrom(100, source.get()), kErrReadFailed);
-  EXPECT_EQ(stuck.reads, 1);
-}
+struct StuckCase {
+  const char* name;
+  std::uint32_t position;
+  bool position_function;
+  DaxResult answer;
+  int reads;
+};
 
-TEST(Stream, SourcePastItsEndCopiesNothing) {
-  StuckSource stuck;
-  stuck.position = 50;
-  const DaxStreamCallbacks callbacks = {&stuck, StuckRead, nullptr, nullptr, StuckPosition, StuckLength};
-  CallbackPtr source(new CDaxIStream(&callbacks));
-  MemoryPtr target(new CDaxMemoryStream(0, nullptr));
-  EXPECT_EQ(target->CopyFrom(100, source.get()), kDaxOk);
-  EXPECT_EQ(stuck.reads, 0);
-}
-
-TEST(Stream, SourceWithoutPositionFunctionAnswersItsCode) {
-  StuckSource stuck;
-  const DaxStreamCallbacks callbacks = {&stuck, StuckRead, nullptr, nullptr, nullptr, StuckLength};
-  CallbackPtr source(new CDaxIStream(&callbacks));
-  MemoryPtr target(new CDaxMemoryStream(0, nullptr));
-  EXPECT_EQ(target->CopyFrom(100, source.get()), kErrNoCallback);
+TEST(Stream, SourcesThatCannotGoOn) {
+  const StuckCase cases[] = {
+      // A source that yields nothing while bytes remain would loop for ever.
+      {"YieldsNothing", 0, true, kErrReadFailed, 1},
+      // Past its end: nothing left, never a wrapped huge count.
+      {"PastItsEnd", 50, true, kDaxOk, 0},
+      {"NoPositionFunction", 0, false, kErrNoCallback, 0},
+  };
+  for (const StuckCase& c : cases) {
+    StuckSource stuck;
+    stuck.position = c.position;
+    const DaxStreamCallbacks callbacks = {&stuck, StuckRead, nullptr, nullptr,
+                                          c.position_function ? StuckPosition : nullptr, StuckLength};
+    CallbackPtr source(new CDaxIStream(&callbacks));
+    MemoryPtr target(new CDaxMemoryStream(0, nullptr));
+    EXPECT_EQ(target->CopyFrom(100, source.get()), c.answer) << c.name;
+    EXPECT_EQ(stuck.reads, c.reads) << c.name;
+  }
 }
 
 TEST(Stream, CallbackSettingsRoundTrip) {
