@@ -5,7 +5,7 @@
 
 #include "framework/calendar.h"
 #include "platform/clock.h"
-#include "resources/camera_clock_models.h"
+#include "resources/catalogue.h"
 
 namespace calendar = quvax::calendar;
 namespace catalogue = quvax::catalogue;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/version_info.h"
-#include "resources/sibling_modules.h"
+#include "resources/catalogue.h"
 #include "resources/version.h"
 
 namespace catalogue = quvax::catalogue;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/camera_clock_models.h"
+#include "resources/catalogue.h"
 
 namespace {
 

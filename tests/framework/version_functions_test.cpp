@@ -9,7 +9,7 @@
 
 #include "platform/module.h"
 #include "platform/version_info.h"
-#include "resources/sibling_modules.h"
+#include "resources/catalogue.h"
 #include "resources/version.h"
 #include "tests/support/temp_dir.h"
 
