@@ -3,33 +3,27 @@
 #include <cstring>
 #include <string>
 
+#include "framework/text_chars.h"
 #include "platform/version_info.h"
 #include "resources/catalogue.h"
 #include "resources/version.h"
 
 namespace catalogue = quvax::catalogue;
 namespace platform = quvax::platform;
+using quvax::text::HexDigit;
+using quvax::text::IsSpace;
 
 quvax::platform::ModuleHandle g_FrameworkModule = nullptr;
 
 namespace {
 
-constexpr char kProductVersionQuery[] = "\\StringFileInfo\\" QUVAX_PRODUCT_VERSION_BLOCK "\\ProductVersion";
+constexpr char kProductVersionQuery[] = QUVAX_VERSION_QUERY("ProductVersion");
 
 struct SiblingPaths {
   char image[kModulePathChars];
   char property_set[kModulePathChars];
 };
 SiblingPaths g_SiblingPaths;
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // One field as "%x" reads it: blanks, a sign, an optional 0x, hexadecimal
 // digits up to the first other character, in u32 arithmetic; 0 when no

@@ -5,12 +5,10 @@
 
 namespace {
 
-#define QUVAX_STRING_TABLE "\\StringFileInfo\\" QUVAX_PRODUCT_VERSION_BLOCK "\\"
-
 // Marker, then query and value texts, each NUL-terminated.
 __attribute__((section(QUVAX_VERSION_SECTION), used)) const char kVersionData[] =
     QUVAX_VERSION_MARKER "\0"
-    QUVAX_STRING_TABLE "ProductName\0" "Quvax\0"
-    QUVAX_STRING_TABLE "ProductVersion\0" QUVAX_PRODUCT_VERSION_TEXT;
+    QUVAX_VERSION_QUERY("ProductName") "\0" "Quvax\0"
+    QUVAX_VERSION_QUERY("ProductVersion") "\0" QUVAX_PRODUCT_VERSION_TEXT;
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST(ProductVersion, ReadFromTheModulesOwnVersionData) {
   ASSERT_EQ(GetFileProductVersion(library.c_str(), &library_packed), 1u);
   EXPECT_EQ(library_packed, packed);
   std::string name;
-  ASSERT_TRUE(platform::ReadFileVersionString(own.c_str(), "\\StringFileInfo\\" QUVAX_PRODUCT_VERSION_BLOCK "\\ProductName", &name));
+  ASSERT_TRUE(platform::ReadFileVersionString(own.c_str(), QUVAX_VERSION_QUERY("ProductName"), &name));
   EXPECT_EQ(name, "Quvax");
 }
 
@@ -101,7 +101,7 @@ TEST(ProductVersion, FilesWithoutVersionDataAnswer0) {
       dir.Write("empty.bin", ""),
       dir.Write("magic.bin", std::string("\x7f" "ELF\x02\x01\x01", 7)),
       dir.Write("head.bin", head),
-      dir.Write("marked.bin", std::string(QUVAX_VERSION_MARKER) + '\0' + "\\StringFileInfo\\041104b0\\ProductVersion"),
+      dir.Write("marked.bin", std::string(QUVAX_VERSION_MARKER) + '\0' + QUVAX_VERSION_QUERY("ProductVersion")),
       dir.File("missing.bin"),
   };
   for (const std::string& file : files) {
