@@ -8,11 +8,9 @@
 #include "framework/shared_module.h"
 #include "framework/thread_specific_data.h"
 #include "platform/thread_data.h"
+#include "tests/support/built_library.h"
 
 namespace {
-
-// The library this build makes, beside the test programs.
-std::string BuiltLibrary() { return std::string(QUVAX_TEST_BIN_DIR) + "/" + QUVAX_LIBRARY_FILE; }
 
 TEST(SharedModule, MissingLibraryIsNotLoaded) {
   std::unique_ptr<CSharedModule> module(new CWinSharedModule);
@@ -29,7 +27,7 @@ TEST(SharedModule, MissingLibraryIsNotLoaded) {
 
 TEST(SharedModule, LoadsALibraryAndFindsItsProcedures) {
   std::unique_ptr<CSharedModule> module(new CWinSharedModule);
-  const std::string path = BuiltLibrary();
+  const std::string path = quvax::testing::BuiltLibraryPath();
   ASSERT_EQ(module->Load(path.c_str()), 0u);
   EXPECT_NE(module->GetHandle(), nullptr);
   EXPECT_NE(module->GetProcedure("QuvaxInitialize"), nullptr);
