@@ -1,6 +1,7 @@
-// The wall clock and the calling thread's id, as the log's timestamps and
-// thread column need them. One backend per platform (clock_posix.cpp,
-// clock_win32.cpp).
+// Clocks and the local time zone: the wall clock and the calling thread's
+// id, as the log's timestamps and thread column need them, the tick count,
+// a pause, and the zone's rules as the framework's time functions need them.
+// One backend per platform (clock_posix.cpp, clock_win32.cpp).
 #pragma once
 
 #include <cstdint>
@@ -41,5 +42,26 @@ bool CalendarToFileTime(const LocalTime& time, std::uint64_t* file_time);
 
 // The system's id of the calling thread (never 0 for a running thread).
 std::uint32_t CurrentThreadId();
+
+// Milliseconds since the system started; wraps after about 49.7 days.
+std::uint32_t GetTickCountMs();
+void SleepMs(std::uint32_t milliseconds);
+
+// Time-zone biases are in minutes with the Windows sign: UTC = local time +
+// bias. Seconds below count from 1970-01-01 00:00 as if every day had
+// 86,400 of them, for UTC and wall-clock times alike.
+
+// The zone's wall-clock time at a UTC instant, by the zone's rule for that
+// date (daylight time where it applies then).
+bool ZoneLocalFromUtc(std::int64_t utc_seconds, std::int64_t* local_seconds);
+
+// The zone's standard-time bias and its daylight bias (the extra bias while
+// daylight time is in force, typically -60; 0 or anything when the zone has
+// none). Both 0 when the zone cannot be read.
+void GetZoneBiases(std::int32_t* standard_bias, std::int32_t* daylight_bias);
+
+// The bias in force now, whatever the date being converted: the platform's
+// local/UTC file-time conversions apply this one.
+std::int32_t GetCurrentZoneBias();
 
 }  // namespace quvax::platform
