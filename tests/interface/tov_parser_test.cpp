@@ -13,6 +13,7 @@
 #include "lensdata/store_paths.h"
 #include "resources/catalogue.h"
 #include "tests/support/data_root.h"
+#include "tests/support/lens_records.h"
 #include "tools/store/store_file.h"
 
 namespace {
@@ -21,19 +22,8 @@ namespace names = quvax::catalogue;
 
 const std::string kDownloads = std::string(kDataFolder) + "downloads";
 
-LensDictionaryRecord Lens(std::uint32_t id, std::uint32_t wide, std::uint32_t tele, const char* name,
-                          std::uint32_t flags, std::uint32_t code) {
-  LensDictionaryRecord r{};
-  r.lens_id = id;
-  r.wide_end = wide;
-  r.tele_end = tele;
-  r.flags = flags;
-  r.open_fnumber = 4.0;
-  std::strncpy(r.name, name, sizeof r.name - 1);
-  r.data_code = code;
-  r.data_version = 10;
-  return r;
-}
+using quvax::testing::MakeLens;
+
 
 class TovReference : public ::testing::Test {
  protected:
@@ -90,9 +80,9 @@ TEST_F(TovReference, BuiltinListWithoutAStoreFile) {
 }
 
 TEST_F(TovReference, StoreFileKeepsItsCodedRecordsAndReloads) {
-  Create({Lens(1, 50, 50, "No code", 0x1, 0), Lens(2, 85, 85, "Seven", 0x1, 7), Lens(3, 24, 24, "Nine", 0x1, 9)});
+  Create({MakeLens(1, 50, 50, "No code", 0x1, 0), MakeLens(2, 85, 85, "Seven", 0x1, 7), MakeLens(3, 24, 24, "Nine", 0x1, 9)});
   EXPECT_EQ(DisplayNames(), (std::vector<std::string>{"Nine", "Seven"}));
-  root_.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore({Lens(4, 35, 35, "Reloaded", 0x1, 4)}));
+  root_.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore({MakeLens(4, 35, 35, "Reloaded", 0x1, 4)}));
   EXPECT_EQ(DisplayNames().size(), 2u);  // loaded once, until asked again
   EXPECT_EQ(QuvaxSetPropertyData(ref_, 0x2000, 0, 0, 0, 0, nullptr), 0u);
   EXPECT_EQ(DisplayNames(), (std::vector<std::string>{"Reloaded"}));
@@ -104,9 +94,9 @@ TEST_F(TovReference, StoreFileKeepsItsCodedRecordsAndReloads) {
 
 TEST_F(TovReference, DisplayNamesOfTheLensRecord) {
   const std::uint32_t fixed_code = names::kFixedDisplayNames[0].data_code;
-  Create({Lens(1, 100, 100, "Both extenders", 0x1 | kLensFlagExtender14x | kLensFlagExtender2x, 11),
-          Lens(2, 200, 200, "Newer plain", 0x200, 12), Lens(3, 300, 300, "Newer two", 0x200 | kLensFlagExtender2x, 13),
-          Lens(4, 400, 400, "Fixed", 0x2 | kLensFlagExtender14x, fixed_code)});
+  Create({MakeLens(1, 100, 100, "Both extenders", 0x1 | kLensFlagExtender14x | kLensFlagExtender2x, 11),
+          MakeLens(2, 200, 200, "Newer plain", 0x200, 12), MakeLens(3, 300, 300, "Newer two", 0x200 | kLensFlagExtender2x, 13),
+          MakeLens(4, 400, 400, "Fixed", 0x2 | kLensFlagExtender14x, fixed_code)});
   // In the lens order: a 300 mm lens with a 2x extender is a 150 mm lens.
   EXPECT_EQ(DisplayNames(), (std::vector<std::string>{"Both extenders +1.4x", names::kFixedDisplayNames[0].text,
                                                       std::string("Newer two + ") + names::kNewerMountExtender2x,
@@ -123,7 +113,7 @@ TEST_F(TovReference, DisplayNamesOfTheLensRecord) {
 }
 
 TEST_F(TovReference, LensSelectorProperties) {
-  Create({Lens(0x534, 70, 200, "Zoom", 0x1 | 0x10000, 34), Lens(0x735, 70, 200, "Other", 0x2, 35)});
+  Create({MakeLens(0x534, 70, 200, "Zoom", 0x1 | 0x10000, 34), MakeLens(0x735, 70, 200, "Other", 0x2, 35)});
   EXPECT_EQ(U32(0x2001, 0x534, 70, 200), 34u);
   EXPECT_EQ(last_, 0u);
   EXPECT_EQ(U32(0x2005, 0x534, 70, 200), 0x10001u);
@@ -139,14 +129,14 @@ TEST_F(TovReference, LensSelectorProperties) {
 }
 
 TEST_F(TovReference, DuplicateRemovalOnTheCount) {
-  Create({Lens(7001, 50, 50, "A", 0x1, 3), Lens(7001, 85, 85, "B", 0x1, 3), Lens(7002, 24, 24, "C", 0x1, 4)});
+  Create({MakeLens(7001, 50, 50, "A", 0x1, 3), MakeLens(7001, 85, 85, "B", 0x1, 3), MakeLens(7002, 24, 24, "C", 0x1, 4)});
   EXPECT_EQ(DisplayNames().size(), 3u);
   EXPECT_EQ(U32(0x200A), 2u);
   EXPECT_EQ(DisplayNames(), (std::vector<std::string>{"C", "A"}));
 }
 
 TEST_F(TovReference, DownloadFolderListing) {
-  Create({Lens(1, 50, 50, "Thirty-four", 0x1, 34), Lens(2, 85, 85, "Twelve", 0x1, 12)});
+  Create({MakeLens(1, 50, 50, "Thirty-four", 0x1, 34), MakeLens(2, 85, 85, "Twelve", 0x1, 12)});
   for (const char* name : {"12.bin", "abc.bin", "0034.bin", "notes.txt"}) root_.Write(kDownloads + "/" + name, std::string("x"));
   std::uint32_t type = 0;
   EXPECT_EQ(Size(0x200C, 0, 0, 0, &type), 12u);
@@ -164,7 +154,7 @@ TEST_F(TovReference, DownloadFolderListing) {
 }
 
 TEST_F(TovReference, DownloadFileAndItsVersion) {
-  Create({Lens(1, 50, 50, "Lens", 0x1, 1234)});
+  Create({MakeLens(1, 50, 50, "Lens", 0x1, 1234)});
   U32(0x200D, 1234);
   EXPECT_EQ(last_, 34u);
   root_.Write(kDownloads + "/1234.bin", std::string("\0\0\0\x07\0\0\x01\x02rest", 12));
