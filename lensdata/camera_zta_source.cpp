@@ -54,9 +54,9 @@ void ReadZtaSourceArrays(ByteReader* reader, const ZtaEntryShape& shape, ZtaSour
 
 // The grid block stays as stored; only the grids the counts describe are kept.
 void ReadZtaSourceGrid(ByteReader* reader, const ZtaEntryShape& shape, ZtaSourceSlot* slot) {
-  slot->grid_block.resize(static_cast<std::size_t>(shape.grid_bytes));
-  reader->Bytes(slot->grid_block.data(), shape.grid_bytes);
-  reader->Skip(slot->entry.grid_block_size - shape.grid_bytes);
+  const std::uint8_t* grids = reader->Here();
+  if (grids == nullptr || !reader->Skip(slot->entry.grid_block_size)) return;
+  slot->grid_block.assign(grids, grids + shape.grid_bytes);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ namespace {
 
 namespace catalogue = quvax::catalogue;
 
-// Set 1 and set 2 of one grid, each indexed by component, plane, row and column.
+// Set 1 and set 2 of the kept corner of one grid, each indexed by
+// component, plane, row and column.
 struct GridPlanes {
   std::vector<float> sets[kZtaGridSets];
 };
@@ -69,46 +70,44 @@ void ConvertZtaTables(const ZtaSourceSlot& source, ZtaTargetSlot* target) {
 }
 
 // One grid's points, each P triples of set 1 then P triples of set 2, into
-// the two sets.
+// the two sets. Only the corner the camera keeps is separated: the points
+// beyond row and column 13 are passed over.
 void SplitGridPlanes(const std::uint8_t* grid, std::uint64_t size, std::uint32_t n, std::uint32_t planes,
                      GridPlanes* out) {
-  const std::size_t plane_points = std::size_t{n} * n;
-  for (std::vector<float>& set : out->sets) set.resize(kZtaPointComponents * planes * plane_points);
+  constexpr std::uint32_t kEdge = kZtaTargetGridEdge;
+  for (std::vector<float>& set : out->sets) set.resize(std::size_t{kZtaPointComponents} * planes * kZtaCornerPoints);
+  const std::uint64_t point_bytes = std::uint64_t{kZtaGridSets} * planes * kZtaPointComponents * sizeof(float);
   ByteReader reader(grid, size, kLittleEndian);
-  for (std::uint32_t row = 0; row < n; ++row) {
-    for (std::uint32_t column = 0; column < n; ++column) {
-      const std::size_t point = std::size_t{row} * n + column;
+  for (std::uint32_t row = 0; row < kEdge; ++row) {
+    for (std::uint32_t column = 0; column < kEdge; ++column) {
+      const std::size_t point = std::size_t{row} * kEdge + column;
       for (std::vector<float>& set : out->sets) {
         for (std::uint32_t p = 0; p < planes; ++p) {
           for (std::uint32_t c = 0; c < kZtaPointComponents; ++c) {
-            set[(std::size_t{c} * planes + p) * plane_points + point] = reader.F32();
+            set[(std::size_t{c} * planes + p) * kZtaCornerPoints + point] = reader.F32();
           }
         }
       }
     }
+    reader.Skip(point_bytes * (n - kEdge));
   }
 }
 
 // Per grid, component and plane: the top-left 14 x 14 corner of set 1, then of set 2.
 void ConvertZtaGrid(const ZtaSourceSlot& source, const ZtaEntryShape& shape, ZtaTargetSlot* target) {
-  const std::uint32_t n = source.entry.grid_edge;
   const std::uint32_t planes = source.entry.plane_count;
-  const std::size_t plane_points = std::size_t{n} * n;
   const std::uint64_t grid_bytes = shape.grid_count != 0 ? shape.grid_bytes / shape.grid_count : 0;
   target->grid.resize(static_cast<std::size_t>(shape.grid_count * kZtaPointComponents * planes * kZtaGridSets *
                                                kZtaCornerPoints));
   GridPlanes split;
   std::uint16_t* out = target->grid.data();
   for (std::uint64_t g = 0; g < shape.grid_count; ++g) {
-    SplitGridPlanes(source.grid_block.data() + g * grid_bytes, grid_bytes, n, planes, &split);
+    SplitGridPlanes(source.grid_block.data() + g * grid_bytes, grid_bytes, source.entry.grid_edge, planes, &split);
     for (std::uint32_t c = 0; c < kZtaPointComponents; ++c) {
       for (std::uint32_t p = 0; p < planes; ++p) {
         for (const std::vector<float>& set : split.sets) {
-          const float* plane = set.data() + (std::size_t{c} * planes + p) * plane_points;
-          for (std::uint32_t row = 0; row < kZtaTargetGridEdge; ++row) {
-            out = std::transform(plane + std::size_t{row} * n, plane + std::size_t{row} * n + kZtaTargetGridEdge, out,
-                                 ZtaGridValue);
-          }
+          const float* plane = set.data() + (std::size_t{c} * planes + p) * kZtaCornerPoints;
+          out = std::transform(plane, plane + kZtaCornerPoints, out, ZtaGridValue);
         }
       }
     }

@@ -37,13 +37,11 @@ void WriteZtaItemHeader(const ZtaTargetItem& item, ByteWriter* out) {
 }
 
 void WriteZtaTables(const ZtaTargetSlot& slot, ByteWriter* out) {
-  for (const auto* table : {&slot.table_a, &slot.table_b, &slot.table_c}) {
-    for (std::uint32_t value : *table) out->U32(value);
-  }
+  for (const auto* table : {&slot.table_a, &slot.table_b, &slot.table_c}) out->U32s(table->data(), table->size());
 }
 
 void WriteZtaGridData(const ZtaTargetSlot& slot, ByteWriter* out) {
-  for (std::uint16_t value : slot.grid) out->U16(value);
+  out->U16s(slot.grid.data(), slot.grid.size());
 }
 
 void WriteZtaTrailer(const ZtaTargetImage& target, ByteWriter* out) { out->U32(target.end_mark); }
