@@ -46,6 +46,8 @@ bool ParseCollectLine(const char* line, std::size_t length, CollectRecord* row) 
 }
 
 void ParseCollectText(const std::uint8_t* data, std::size_t size, CollectRecordList* out) {
+  // An empty file reads as no bytes at all (a null pointer), which memchr may not be given.
+  if (data == nullptr || size == 0) return;
   const char* text = reinterpret_cast<const char*>(data);
   const void* first_end = std::memchr(text, '\n', size);
   if (first_end == nullptr) return;

@@ -52,7 +52,9 @@ TEST_F(Collect, FileRowsAfterTheHeading) {
 }
 
 TEST_F(Collect, HeadingOnlyFallsBackToTheBuiltinRows) {
-  for (const char* text : {"heading", "heading\n", "", Line(900, 0, 0, 0, 1, 2).c_str()}) {
+  // The line outlives the loop: a pointer into a temporary would dangle.
+  const std::string one_line = Line(900, 0, 0, 0, 1, 2);
+  for (const char* text : {"heading", "heading\n", "", one_line.c_str()}) {
     WriteStore(text);
     LoadCollectTable();
     EXPECT_EQ(CollectTable().size(), 240u) << text;
