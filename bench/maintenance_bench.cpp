@@ -1,5 +1,6 @@
 // Initialisation on a full store, and loading a lens list, each against
 // reading the same bytes.
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -22,6 +23,8 @@ LensRecordList Records(std::size_t count, std::uint32_t version, std::uint32_t s
   for (std::size_t i = 0; i < count; ++i) {
     LensDictionaryRecord r = builtin[random() % builtin.size()];
     r.lens_id = static_cast<std::uint32_t>(i);
+    // Every lens of a dictionary has its own name.
+    std::snprintf(r.name, sizeof r.name, "Lens %zu %.32s", i % 100000000, builtin[i % builtin.size()].name);
     r.data_code = static_cast<std::uint32_t>(1000 + i % 9000);
     r.data_version = version + (i % 7 == 0 ? 1 : 0);
     records.push_back(r);

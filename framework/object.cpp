@@ -136,6 +136,8 @@ DaxResult CDaxObject::GetPropertyData(std::uint32_t id, std::int32_t param, std:
     if (entry == nullptr) return kDaxOk;
   }
   if (entry->size > size) return kErrBufferTooSmall;
+  // An entry whose buffer could not be made holds nothing to answer with.
+  if (entry->size != 0 && entry->data == nullptr) return kErrNoMemory;
   entry->CopyData(data, size);
   return kDaxOk;
 }

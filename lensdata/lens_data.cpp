@@ -35,7 +35,7 @@ std::int32_t CDaxLensData::FindDictionaryIndex() {
       return static_cast<std::int32_t>(i);
     }
   }
-  LogRawPrintf(kLensLogCategory, "!!! Database unknown Lens %d W:%d T:%d\n", fields_.lens_id, fields_.wide_end,
+  LogRawPrintf(kLogLensData, "!!! Database unknown Lens %d W:%d T:%d\n", fields_.lens_id, fields_.wide_end,
                fields_.tele_end);
   return -1;
 }

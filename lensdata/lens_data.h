@@ -29,7 +29,6 @@ inline constexpr std::uint32_t kExtenderNone = 0;
 inline constexpr std::uint32_t kExtenderPresent = 1;
 inline constexpr std::uint32_t kExtenderThirdGeneration = 2;
 
-inline constexpr std::uint32_t kLensLogCategory = 0x100;
 
 // The fields of the lens data part of an object, as a plain value.
 struct DaxLensDataFields {

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "framework/byte_order.h"
+#include "framework/text_chars.h"
 #include "framework/whole_file.h"
 #include "lensdata/builtin_tables.h"
 #include "lensdata/scrambler.h"
@@ -13,16 +14,10 @@
 
 namespace {
 
+using quvax::text::HexDigit;
+using quvax::text::IsSpace;
+
 std::mutex g_fill_mutex;
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 struct FieldNumber {
   std::uint32_t value = 0;

@@ -16,7 +16,15 @@ using WideChar = wchar_t;
 using WideChar = char16_t;
 #endif
 
-enum class FileAccess { Read, Write, ReadWrite };
+enum class FileAccess {
+  Read,
+  Write,
+  ReadWrite,
+  // Write access where every write lands at the file's end as it is then, in
+  // one step, whatever the position: writers never share an offset, at any
+  // size of the file. It never cuts the file.
+  Append,
+};
 
 enum class FileDisposition {
   CreateNew,         // fails when the file exists
@@ -27,6 +35,15 @@ enum class FileDisposition {
 };
 
 enum class SeekOrigin { Begin, Current, End };
+
+// Opens that would cut the file through a handle without the right to:
+// truncating needs write access (Windows refuses it through a read-only
+// handle, but Wine truncates anyway), and an append handle never cuts.
+// Both backends refuse them.
+inline bool TruncatesWithoutRight(FileAccess access, FileDisposition disposition) {
+  if (disposition == FileDisposition::TruncateExisting) return access == FileAccess::Read || access == FileAccess::Append;
+  return disposition == FileDisposition::CreateAlways && access == FileAccess::Append;
+}
 
 // An open file; kInvalidFile while closed.
 using FileHandle = std::intptr_t;

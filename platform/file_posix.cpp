@@ -28,6 +28,7 @@ int OpenFlags(FileAccess access, FileDisposition disposition) {
     case FileAccess::Read: flags |= O_RDONLY; break;
     case FileAccess::Write: flags |= O_WRONLY; break;
     case FileAccess::ReadWrite: flags |= O_RDWR; break;
+    case FileAccess::Append: flags |= O_WRONLY | O_APPEND; break;
   }
   switch (disposition) {
     case FileDisposition::CreateNew: flags |= O_CREAT | O_EXCL; break;
@@ -42,7 +43,7 @@ int OpenFlags(FileAccess access, FileDisposition disposition) {
 FileHandle OpenNative(const std::string& path, FileAccess access, FileDisposition disposition) {
   // Truncating through a read-only handle is refused on Windows and
   // unspecified on POSIX: refuse it here too.
-  if (disposition == FileDisposition::TruncateExisting && access == FileAccess::Read) return kInvalidFile;
+  if (TruncatesWithoutRight(access, disposition)) return kInvalidFile;
   if (path.empty()) return kInvalidFile;
   int fd;
   do {

@@ -24,6 +24,8 @@ DWORD DesiredAccess(FileAccess access) {
     case FileAccess::Read: return GENERIC_READ;
     case FileAccess::Write: return GENERIC_WRITE;
     case FileAccess::ReadWrite: return GENERIC_READ | GENERIC_WRITE;
+    // Without FILE_WRITE_DATA every write goes to the end of the file.
+    case FileAccess::Append: return FILE_APPEND_DATA;
   }
   return 0;
 }
@@ -54,24 +56,18 @@ bool IsFolder(const char* path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// Truncating needs write access. Windows itself refuses it through a
-// read-only handle, but Wine truncates anyway: refuse it here, as POSIX does.
-bool TruncatesReadOnly(FileAccess access, FileDisposition disposition) {
-  return disposition == FileDisposition::TruncateExisting && access == FileAccess::Read;
-}
-
 }  // namespace
 
 std::string NativePath(const char* path) { return path != nullptr ? std::string(path) : std::string(); }
 
 FileHandle OpenFile(const char* path, FileAccess access, FileDisposition disposition) {
-  if (path == nullptr || *path == '\0' || TruncatesReadOnly(access, disposition)) return kInvalidFile;
+  if (path == nullptr || *path == '\0' || TruncatesWithoutRight(access, disposition)) return kInvalidFile;
   return FromHandle(::CreateFileA(path, DesiredAccess(access), kShareMode, nullptr, CreationDisposition(disposition),
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 FileHandle OpenFile(const WideChar* path, FileAccess access, FileDisposition disposition) {
-  if (path == nullptr || *path == L'\0' || TruncatesReadOnly(access, disposition)) return kInvalidFile;
+  if (path == nullptr || *path == L'\0' || TruncatesWithoutRight(access, disposition)) return kInvalidFile;
   return FromHandle(::CreateFileW(path, DesiredAccess(access), kShareMode, nullptr, CreationDisposition(disposition),
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
 }

@@ -8,6 +8,8 @@
 
 #include "platform/module.h"
 
+#include <vector>
+
 namespace quvax::platform {
 namespace {
 ModuleHandle g_module = nullptr;
@@ -36,6 +38,38 @@ bool FindModuleResource(ModuleHandle module, const char* type, std::uint32_t id,
   out->data = static_cast<const std::uint8_t*>(data);
   out->size = size;
   return true;
+}
+
+ModuleHandle LoadModule(const char* file_name) {
+  if (file_name == nullptr || *file_name == '\0') return nullptr;
+  return ::LoadLibraryA(file_name);
+}
+
+void UnloadModule(ModuleHandle loaded) {
+  if (loaded != nullptr) ::FreeLibrary(static_cast<HMODULE>(loaded));
+}
+
+ModuleProcedure FindModuleProcedure(ModuleHandle loaded, const char* name) {
+  if (loaded == nullptr || name == nullptr) return nullptr;
+  return reinterpret_cast<ModuleProcedure>(::GetProcAddress(static_cast<HMODULE>(loaded), name));
+}
+
+bool GetModuleFilePath(ModuleHandle module, std::string* path) {
+  if (path == nullptr) return false;
+  // The system cuts a path that does not fit and answers the full buffer
+  // size: grow until it fits, so a caller sees the whole path or nothing.
+  std::vector<char> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD size = static_cast<DWORD>(buffer.size());
+    const DWORD n = ::GetModuleFileNameA(static_cast<HMODULE>(module), buffer.data(), size);
+    if (n == 0) return false;
+    if (n < size) {
+      path->assign(buffer.data(), n);
+      return true;
+    }
+    if (buffer.size() >= 32768) return false;
+    buffer.resize(buffer.size() * 2);
+  }
 }
 
 }  // namespace quvax::platform

@@ -1,55 +1,71 @@
 #!/usr/bin/env bash
-# Runs the host's exchange with the library on its built-in data, in a fresh
-# data root; builds first when needed.
-#   scripts/demo.sh [--windows] [info | dictionary | init]
-#   scripts/demo.sh [--windows] zta [DATA_CODE]
-# "zta" first leaves a per-lens source file for the data code (default 8719)
-# in the default download folder, as the host's download would, then has the
-# library build the lens's camera ZTA data file from it.
+# Runs the host's exchanges with the library on its built-in data, in a fresh
+# data root; builds first when needed. --windows: the real DLL under Wine.
+#   scripts/demo.sh [--windows]               the whole tour
+#   scripts/demo.sh [--windows] COMMAND ...   one host command
+# "zta [CODE]" first leaves a per-lens source file for the data code (default
+# 8719) in the default download folder, as the host's download would, then
+# has the library build the lens's camera ZTA data file from it.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$QUVAX_TOP"
 
-ZTA_DOWNLOADS="C:/Users/Public/Documents/Ostrel/Pelorix/Downloads"
-ZTA_OUT="C:/Users/Public/Documents/camera.zta"
-
-# zta_source RUNNER TOOL [DATA_CODE]: writes the source file and prints its data code.
-zta_source() {
-  local runner=$1 tool=$2 code=${3:-8719}
-  $runner "$tool" "$code" "$ZTA_DOWNLOADS/$code.bin" >&2
-  echo "$code"
-}
-
-# --windows: the real DLL and host under Wine, in a fresh prefix.
 if [ "${1:-}" = "--windows" ]; then
   shift
   if [ ! -e build-win32/bin/Quvax.dll ] || [ ! -e build-win32/bin/quvax-host.exe ] ||
      [ ! -e build-win32/bin/quvax-zta-source.exe ]; then
-    ensure_packages cmake make libgtest-dev
+    ensure_packages cmake make libgtest-dev python3
     ensure_windows_packages
     configure_windows_build >/dev/null
   fi
   prepare_wine_prefix
-  if [ "${1:-}" = "zta" ]; then
-    code=$(zta_source wine build-win32/bin/quvax-zta-source.exe "${2:-}")
-    wine build-win32/bin/quvax-host.exe zta "$code" "$ZTA_OUT"
-    exit $?
+  host() { wine build-win32/bin/quvax-host.exe "$@"; }
+  zta_source() { wine build-win32/bin/quvax-zta-source.exe "$@"; }
+  data_folder="$WINEPREFIX/drive_c/ProgramData/Ostrel_Inc_QM/KAVU"
+  downloads="$WINEPREFIX/drive_c/Users/Public/Documents/Ostrel/Pelorix/Downloads"
+else
+  if [ ! -x build/bin/quvax-host ] || [ ! -e build/bin/libquvax.so ] || [ ! -x build/bin/quvax-zta-source ]; then
+    ensure_packages cmake g++ make libgtest-dev libbenchmark-dev python3
+    configure_and_build build >/dev/null
   fi
-  wine build-win32/bin/quvax-host.exe "${@:-info}"
-  exit $?
+  root=$(mktemp -d)
+  trap 'rm -rf "$root"' EXIT
+  export QUVAX_ROOT="$root"
+  host() { build/bin/quvax-host "$@"; }
+  zta_source() { build/bin/quvax-zta-source "$@"; }
+  data_folder="$root/drive_c/ProgramData/Ostrel_Inc_QM/KAVU"
+  downloads="$root/drive_c/Users/Public/Documents/Ostrel/Pelorix/Downloads"
 fi
 
-if [ ! -x build/bin/quvax-host ] || [ ! -e build/bin/libquvax.so ] || [ ! -x build/bin/quvax-zta-source ]; then
-  ensure_packages cmake g++ make libgtest-dev
-  configure_and_build build >/dev/null
-fi
+# The camera ZTA data file of the lens with data code $1, from a source file
+# generated into the default download folder.
+camera_zta() {
+  zta_source "$1" "C:/Users/Public/Documents/Ostrel/Pelorix/Downloads/$1.bin"
+  host zta "$1" "C:/Users/Public/Documents/camera.zta"
+}
 
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-export QUVAX_ROOT="$root"
 if [ "${1:-}" = "zta" ]; then
-  code=$(zta_source env build/bin/quvax-zta-source "${2:-}")
-  build/bin/quvax-host zta "$code" "$ZTA_OUT"
+  camera_zta "${2:-8719}"
   exit $?
 fi
-build/bin/quvax-host "${@:-info}"
+if [ $# -gt 0 ]; then
+  host "$@"
+  exit $?
+fi
+
+mkdir -p "$data_folder" "$downloads"
+log "references of each kind"
+host info
+log "the lens dictionary (built-in records)"
+host dictionary | sed -n 1,6p
+echo "  ..."
+log "initialisation with an empty data folder"
+host init
+log "the '.TOV' lens list, with one per-lens file downloaded"
+code=$(host lenses | awk 'NR == 2 { print $5 }')
+printf 'downloaded file %s/%s.bin\n' "$downloads" "$code"
+printf 'per-lens file\n' > "$downloads/$code.bin"
+host lenses | sed -n 1,4p
+host lenses | tail -1
+log "a camera ZTA data file from a generated per-lens source file"
+camera_zta 8719

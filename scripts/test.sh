@@ -4,7 +4,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$QUVAX_TOP"
 
-ensure_packages cmake g++ make libgtest-dev libbenchmark-dev
+ensure_packages cmake g++ make libgtest-dev libbenchmark-dev python3 tzdata
 
 log "native build"
 configure_and_build build -DQUVAX_WERROR=ON

@@ -42,6 +42,7 @@ class Catalogue:
         self.collect = []
         self.zta = {}
         self.display_names = []
+        self.framework = {}
         section = None
         with open(path, encoding="ascii") as f:
             for n, raw in enumerate(f, 1):
@@ -73,6 +74,9 @@ class Catalogue:
         elif section == "zta":
             key, value = (part.strip() for part in line.split("=", 1))
             self.zta[key] = [number(v.strip()) for v in value.split(",")]
+        elif section == "framework":
+            key, value = (part.strip() for part in line.split("=", 1))
+            self.framework[key] = value
         elif section == "display_names":
             code, text = (part.strip() for part in line.split("=", 1))
             self.display_names.append((number(code), text))
@@ -128,6 +132,7 @@ class Catalogue:
             problems.append("the scrambler table is not 200 bytes")
         problems += self._check_collect()
         problems += self._check_zta_and_names()
+        problems += self._check_framework()
         need = ("newer_mount_extender_14x", "newer_mount_extender_2x", "dictionary_fixed_name", "combined_name", "rewritten_name_1", "rewritten_name_2",
                 "marked_name", "variant_lens_id")
         for key in need:
@@ -196,6 +201,26 @@ class Catalogue:
         return problems
 
 
+    def _check_framework(self):
+        problems = []
+        f = self.framework
+        for key in ("standard_clock_models", "daylight_naive_models_below", "image_library",
+                    "property_set_library", "camera_sdk_library"):
+            if key not in f:
+                problems.append(f"framework: {key} missing")
+        if problems:
+            return problems
+        models = [number(v.strip()) for v in f["standard_clock_models"].split(",")]
+        if len(models) != 2 or len(set(models)) != 2 or any(not 0 <= v <= 0xFFFFFFFF for v in models):
+            problems.append("framework: standard_clock_models must name two distinct 32-bit model ids")
+        if not 0 <= number(f["daylight_naive_models_below"]) <= 0xFFFFFFFF:
+            problems.append("framework: daylight_naive_models_below is not a 32-bit model id")
+        for key in ("image_library", "property_set_library", "camera_sdk_library"):
+            if not f[key].isascii() or not f[key].replace("_", "").isalnum() or len(f[key]) > 32:
+                problems.append(f"framework: {key} must be a plain file name of at most 32 characters")
+        return problems
+
+
 def c_string(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
@@ -233,6 +258,18 @@ def header(cat):
         "inline constexpr std::uint32_t kPatchLensIds[] = {" + ", ".join(f"{v:#06x}" for v in cat.zta["patch_lens_ids"]) + "};",
         "inline constexpr std::uint32_t kLensGroup1[] = {" + ", ".join(f"{v:#06x}" for v in cat.zta["lens_group_1"]) + "};",
         "inline constexpr std::uint32_t kLensGroup2[] = {" + ", ".join(f"{v:#06x}" for v in cat.zta["lens_group_2"]) + "};",
+        "inline constexpr std::uint32_t kStandardClockModels[] = {" + ", ".join(
+            f"{number(v.strip()):#010x}u" for v in cat.framework["standard_clock_models"].split(",")) + "};",
+        f"inline constexpr std::uint32_t kDaylightNaiveModelsBelow = {number(cat.framework['daylight_naive_models_below']):#010x}u;",
+        "#ifdef _WIN32",
+        f"inline constexpr char kImageLibraryFile[] = {c_string(cat.framework['image_library'] + '.dll')};",
+        f"inline constexpr char kPropertySetLibraryFile[] = {c_string(cat.framework['property_set_library'] + '.dll')};",
+        f"inline constexpr char kCameraSdkLibraryFile[] = {c_string(cat.framework['camera_sdk_library'] + '.dll')};",
+        "#else",
+        f"inline constexpr char kImageLibraryFile[] = {c_string('lib' + cat.framework['image_library'] + '.so')};",
+        f"inline constexpr char kPropertySetLibraryFile[] = {c_string('lib' + cat.framework['property_set_library'] + '.so')};",
+        f"inline constexpr char kCameraSdkLibraryFile[] = {c_string('lib' + cat.framework['camera_sdk_library'] + '.so')};",
+        "#endif",
         "",
         "struct FixedDisplayName {", "  std::uint32_t data_code;", "  const char* text;", "};",
         "inline constexpr FixedDisplayName kFixedDisplayNames[] = {"] + [

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lensdata/store_paths.h"
+#include "tests/support/built_library.h"
 #include "tests/support/data_root.h"
 #include "tests/support/temp_dir.h"
 #include "tools/host/quvax_api.h"
@@ -23,21 +24,13 @@ using quvax::host::QuvaxApi;
 class BlackBox : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(library_.Open(LibraryPath())) << library_.error();
+    ASSERT_TRUE(library_.Open(quvax::testing::BuiltLibraryPath())) << library_.error();
     std::string missing;
     ASSERT_TRUE(quvax::host::ResolveApi(library_, &api_, &missing)) << missing;
     api_.Terminate();
   }
   void TearDown() override {
     if (api_.Terminate != nullptr) api_.Terminate();
-  }
-
-  static std::string LibraryPath() {
-#ifdef _WIN32
-    return QUVAX_LIBRARY_FILE;  // found in the test's own folder
-#else
-    return std::string(QUVAX_TEST_BIN_DIR) + "/" + QUVAX_LIBRARY_FILE;
-#endif
   }
 
   LibraryLoader library_;

@@ -11,31 +11,21 @@
 #include "lensdata/store_paths.h"
 #include "resources/catalogue.h"
 #include "tests/support/data_root.h"
+#include "tests/support/lens_records.h"
 #include "tools/store/store_file.h"
 
 namespace {
 
 namespace names = quvax::catalogue;
 
-LensDictionaryRecord Lens(std::uint32_t id, std::uint32_t wide, std::uint32_t tele, const char* name,
-                          std::uint32_t flags, std::uint32_t code, std::uint32_t version) {
-  LensDictionaryRecord r{};
-  r.lens_id = id;
-  r.wide_end = wide;
-  r.tele_end = tele;
-  r.flags = flags;
-  r.open_fnumber = 4.0;
-  std::strncpy(r.name, name, sizeof r.name - 1);
-  r.data_code = code;
-  r.data_version = version;
-  return r;
-}
+using quvax::testing::MakeLens;
+
 
 // A store file of its minimum size (smaller ones would be wiped): the lenses,
 // then records of a category that no log lists, the same in both files.
 std::vector<std::uint8_t> Store(LensRecordList records) {
   for (std::uint32_t i = 0; records.size() * 112 + 16 < 30000; ++i) {
-    records.push_back(Lens(0xF000 + i, 10, 10, "Filler", 0x20, 0, 1));
+    records.push_back(MakeLens(0xF000 + i, 10, 10, "Filler", 0x20, 0, 1));
   }
   return quvax::store::MakeLensStore(records);
 }
@@ -55,19 +45,19 @@ class UpdateLogs : public ::testing::Test {
 
 TEST_F(UpdateLogs, WhichLensGoesIntoWhichLog) {
   const LensRecordList old_list{
-      Lens(1, 50, 50, "Updated", 0x1, 11, 1),
-      Lens(2, 85, 85, "Same version", 0x1, 12, 10),
-      Lens(3, 24, 24, "Older now", 0x1, 13, 15),
+      MakeLens(1, 50, 50, "Updated", 0x1, 11, 1),
+      MakeLens(2, 85, 85, "Same version", 0x1, 12, 10),
+      MakeLens(3, 24, 24, "Older now", 0x1, 13, 15),
   };
   const LensRecordList new_list{
-      Lens(1, 50, 50, "Updated", 0x1, 11, 10),
-      Lens(2, 85, 85, "Same version", 0x1, 12, 10),
-      Lens(3, 24, 24, "Older now", 0x1, 13, 1),
-      Lens(4, 35, 35, "New with 0x100", 0x100, 14, 1),
-      Lens(5, 28, 28, "New with 0x20", 0x20, 15, 1),
-      Lens(6, 20, 20, "New without code", 0x1, 0, 1),
-      Lens(7, 200, 200, "New mount tele", 0x200 | kLensFlagExtender2x, 16, 1),
-      Lens(8, 140, 140, "Old mount tele", 0x2 | kLensFlagExtender14x | kLensFlagExtender2x, 17, 1),
+      MakeLens(1, 50, 50, "Updated", 0x1, 11, 10),
+      MakeLens(2, 85, 85, "Same version", 0x1, 12, 10),
+      MakeLens(3, 24, 24, "Older now", 0x1, 13, 1),
+      MakeLens(4, 35, 35, "New with 0x100", 0x100, 14, 1),
+      MakeLens(5, 28, 28, "New with 0x20", 0x20, 15, 1),
+      MakeLens(6, 20, 20, "New without code", 0x1, 0, 1),
+      MakeLens(7, 200, 200, "New mount tele", 0x200 | kLensFlagExtender2x, 16, 1),
+      MakeLens(8, 140, 140, "Old mount tele", 0x2 | kLensFlagExtender14x | kLensFlagExtender2x, 17, 1),
   };
   Initialize(old_list, new_list);
   // The lists are in the lens order: category first.
@@ -79,9 +69,9 @@ TEST_F(UpdateLogs, WhichLensGoesIntoWhichLog) {
 }
 
 TEST_F(UpdateLogs, UpdatedLensesInReverseOrderAddedInOrder) {
-  const LensRecordList old_list{Lens(1, 24, 24, "A", 0x1, 1, 1), Lens(2, 50, 50, "B", 0x1, 2, 1)};
-  const LensRecordList new_list{Lens(1, 24, 24, "A", 0x1, 1, 2), Lens(2, 50, 50, "B", 0x1, 2, 2),
-                                Lens(3, 85, 85, "C", 0x1, 3, 1), Lens(4, 135, 135, "D", 0x1, 4, 1)};
+  const LensRecordList old_list{MakeLens(1, 24, 24, "A", 0x1, 1, 1), MakeLens(2, 50, 50, "B", 0x1, 2, 1)};
+  const LensRecordList new_list{MakeLens(1, 24, 24, "A", 0x1, 1, 2), MakeLens(2, 50, 50, "B", 0x1, 2, 2),
+                                MakeLens(3, 85, 85, "C", 0x1, 3, 1), MakeLens(4, 135, 135, "D", 0x1, 4, 1)};
   Initialize(old_list, new_list);
   EXPECT_EQ(Log(kUpdateTovLog), "B\nA\n");
   EXPECT_EQ(Log(kAddTovLog), "C\nD\n");
@@ -89,7 +79,7 @@ TEST_F(UpdateLogs, UpdatedLensesInReverseOrderAddedInOrder) {
 
 TEST_F(UpdateLogs, NoBackupLeavesTheLogsAlone) {
   root_.Write(UpdateLogPath(kAddTovLog), std::string("unread\n"));
-  root_.Write(kLensDictionaryStorePath, Store({Lens(1, 24, 24, "A", 0x1, 1, 1)}));
+  root_.Write(kLensDictionaryStorePath, Store({MakeLens(1, 24, 24, "A", 0x1, 1, 1)}));
   ASSERT_EQ(QuvaxInitialize(), 0u);
   EXPECT_EQ(Log(kAddTovLog), "unread\n");
   EXPECT_FALSE(root_.Exists(UpdateLogPath(kAddJolLog)));
@@ -97,7 +87,7 @@ TEST_F(UpdateLogs, NoBackupLeavesTheLogsAlone) {
 
 TEST_F(UpdateLogs, BackupWithoutCurrentRewritesEmptyLogs) {
   root_.Write(UpdateLogPath(kAddTovLog), std::string("unread\n"));
-  root_.Write(kLensDictionaryBackupPath, Store({Lens(1, 24, 24, "A", 0x1, 1, 1)}));
+  root_.Write(kLensDictionaryBackupPath, Store({MakeLens(1, 24, 24, "A", 0x1, 1, 1)}));
   ASSERT_EQ(QuvaxInitialize(), 0u);
   EXPECT_TRUE(root_.Exists(UpdateLogPath(kAddTovLog)));
   EXPECT_EQ(Log(kAddTovLog), "");

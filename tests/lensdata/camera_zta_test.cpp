@@ -442,6 +442,27 @@ TEST(CameraZtaConversion, EveryValueHasOneAnswer) {
   for (const auto& c : table) EXPECT_EQ(ZtaTableValue(c.value), c.stored) << c.value;
 }
 
+// The native and the 32-bit Windows build write the same bytes, the edge
+// values of both conversions among them: one digest for both.
+TEST_F(CameraZta, SameBytesInBothBuilds) {
+  SourceDescription source;
+  ASSERT_TRUE(quvax::zta::MakeSourceForDataCode(8719, {}, 1, &source));
+  const float special[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(), 1e30f, -131072.0f, 2.5f, -2.0f, 0.99999994f};
+  const double table[] = {std::nan(""), 1e300, -1e300, 1.2345, -1.2345, 3000000.0, 0.0015, 2.0004999999999997};
+  for (std::size_t i = 0; i < 8; ++i) {
+    source.entries[0].grids[i * 7] = special[i];
+    source.entries[0].table_c[i] = table[i];
+  }
+  source.data_file_id = 4321;
+  CollectTable().push_back(Row(0x196D, 0, 0, 900, 17, 0));
+  ASSERT_EQ(Build(source, 0, 0x196D), 0u);
+  std::uint64_t digest = 0xCBF29CE484222325ull;  // FNV-1a
+  for (unsigned char byte : Output()) digest = (digest ^ byte) * 0x100000001B3ull;
+  EXPECT_EQ(Output().size(), 32u + 80 + 4 * 17 + 12 * 196 * 2 * 36 + 4);
+  EXPECT_EQ(digest, 0x23CF0222008CD95Cull);
+}
+
 // The generator's realistic files are what the reader takes: every entry of
 // a catalogue data code, with its lens id and extender code.
 TEST(CameraZtaSourceFile, RealisticFileForADataCode) {

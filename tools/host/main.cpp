@@ -179,6 +179,42 @@ int RunZta(const QuvaxApi& api, const std::string& code_text, const std::string&
   return 0;
 }
 
+// The '.TOV' lens list, as a host shows it: one lens a line with its data
+// code, display name and whether its per-lens file has been downloaded.
+int RunLenses(const QuvaxApi& api) {
+  if (api.Initialize() != 0) return 1;
+  QuvaxRef ref = nullptr;
+  const std::uint32_t created = api.CreateEmptyRef(QUVAX_KIND_TOV, 0, &ref);
+  if (created != 0) {
+    std::printf("QuvaxCreateEmptyRef(.TOV) answered %u\n", created);
+    api.Terminate();
+    return 1;
+  }
+  std::printf("%-5s %-6s %5s %5s %5s  %-40s %s\n", "index", "id", "wide", "tele", "code", "display name", "downloaded");
+  std::uint32_t count = 0;
+  std::uint32_t downloaded_count = 0;
+  for (std::uint32_t index = 0;; ++index) {
+    std::uint8_t record[96];
+    if (api.GetPropertyData(ref, 0x200B, index, 0, 0, sizeof record, record) != 0) break;
+    auto u32 = [&](std::size_t at) {
+      return std::uint32_t{record[at]} | std::uint32_t{record[at + 1]} << 8 | std::uint32_t{record[at + 2]} << 16 |
+             std::uint32_t{record[at + 3]} << 24;
+    };
+    const std::uint32_t id = u32(0), tele = u32(4), wide = u32(8), code = u32(88);
+    char name[65] = {};
+    std::memcpy(name, record + 24, 64);
+    std::uint32_t downloaded = 0;
+    api.GetPropertyData(ref, 0x2004, id, wide, tele, sizeof downloaded, &downloaded);
+    downloaded_count += downloaded != 0;
+    std::printf("%-5u 0x%04X %5u %5u %5u  %-40s %s\n", index, id, wide, tele, code, name, downloaded != 0 ? "yes" : "no");
+    ++count;
+  }
+  std::printf("%u lenses, %u downloaded\n", count, downloaded_count);
+  api.Release(ref);
+  api.Terminate();
+  return 0;
+}
+
 void Usage() {
   std::fprintf(stderr,
                "usage: quvax-host [--library PATH] COMMAND\n"
@@ -186,6 +222,7 @@ void Usage() {
                "  info         initialise, create one reference of each kind, release them, terminate\n"
                "  dictionary   the lens dictionary loaded from the data root, one lens a line\n"
                "  init         initialise against the data root and show what its maintenance did\n"
+               "  lenses       the '.TOV' lens list with data codes, display names and download status\n"
                "  zta CODE OUT build the camera ZTA data file of the lens with data code CODE from its\n"
                "               downloaded source file\n");
 }
@@ -221,6 +258,7 @@ int main(int argc, char** argv) {
   if (args[0] == "info") return RunInfo(api);
   if (args[0] == "dictionary") return RunDictionary();
   if (args[0] == "init") return RunInit(api);
+  if (args[0] == "lenses") return RunLenses(api);
   if (zta) return RunZta(api, args[1], args[2]);
   Usage();
   return 2;
