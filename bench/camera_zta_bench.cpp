@@ -1,12 +1,11 @@
 // Building a camera ZTA data file from a source of realistic size, against
 // reading that source and writing a file of the built file's size.
-#include <memory>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/ratio.h"
 #include "framework/whole_file.h"
-#include "framework/win_file_stream.h"
 #include "lensdata/camera_zta_builder.h"
 #include "lensdata/collect_table.h"
 #include "tests/support/temp_dir.h"
@@ -15,11 +14,6 @@
 namespace {
 
 constexpr std::uint32_t kDataCode = 8719;  // three collect rows of one lens; a fourth is added
-
-void WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  CWinFileStream stream(path.c_str(), kAccessWrite, kCreateAlways);
-  if (stream.Open() == kDaxOk) stream.Write(static_cast<std::uint32_t>(bytes.size()), bytes.data(), nullptr);
-}
 
 void BM_BuildCameraZtaVsReadAndWrite(benchmark::State& state) {
   quvax::zta::SourceShape shape;
@@ -54,7 +48,7 @@ void BM_BuildCameraZtaVsReadAndWrite(benchmark::State& state) {
         WholeFile file;
         ReadWholeFile(source_path.c_str(), &file);
         benchmark::DoNotOptimize(file.bytes.data());
-        WriteWhole(floor_path, target_sized);
+        WriteWholeFile(floor_path.c_str(), target_sized.data(), target_sized.size());
       });
   state.counters["source_bytes"] = static_cast<double>(std::filesystem::file_size(source_path));
   state.counters["target_bytes"] = static_cast<double>(target.bytes.size());

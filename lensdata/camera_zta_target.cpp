@@ -22,6 +22,17 @@ struct GridPlanes {
 std::uint16_t Low16(std::uint32_t value) { return static_cast<std::uint16_t>(value); }
 std::uint16_t Low16(std::int32_t value) { return static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)); }
 
+// Truncation toward zero defined for every input: NaN gives 0, a value
+// beyond the integer's range the nearest end of it.
+template <typename Int, typename Float>
+Int TruncateTowardZero(Float scaled) {
+  constexpr Float kLimit = -static_cast<Float>(std::numeric_limits<Int>::min());  // 2^(bits - 1), exact
+  if (std::isnan(scaled)) return 0;
+  if (scaled >= kLimit) return std::numeric_limits<Int>::max();
+  if (scaled < -kLimit) return std::numeric_limits<Int>::min();
+  return static_cast<Int>(scaled);
+}
+
 template <std::size_t N>
 bool InGroup(const std::uint32_t (&group)[N], std::int64_t lens_id) {
   return std::find(std::begin(group), std::end(group), lens_id) != std::end(group);
@@ -175,36 +186,10 @@ DaxResult BuildTarget(const ZtaSourceImage& source, std::int32_t extender_code, 
 }  // namespace
 
 std::uint32_t ZtaTableValue(double value) {
-  const double scaled = value * 1000.0;
-  constexpr double kLimit = 9223372036854775808.0;  // 2^63
-  std::int64_t whole;
-  if (std::isnan(scaled)) {
-    whole = 0;
-  } else if (scaled >= kLimit) {
-    whole = std::numeric_limits<std::int64_t>::max();
-  } else if (scaled < -kLimit) {
-    whole = std::numeric_limits<std::int64_t>::min();
-  } else {
-    whole = static_cast<std::int64_t>(scaled);
-  }
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(whole));
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(TruncateTowardZero<std::int64_t>(value * 1000.0)));
 }
 
-std::uint16_t ZtaGridValue(float value) {
-  const float scaled = value * 1024.0f * 16.0f;
-  constexpr float kLimit = 2147483648.0f;  // 2^31
-  std::int32_t whole;
-  if (std::isnan(scaled)) {
-    whole = 0;
-  } else if (scaled >= kLimit) {
-    whole = std::numeric_limits<std::int32_t>::max();
-  } else if (scaled < -kLimit) {
-    whole = std::numeric_limits<std::int32_t>::min();
-  } else {
-    whole = static_cast<std::int32_t>(scaled);
-  }
-  return Low16(whole);
-}
+std::uint16_t ZtaGridValue(float value) { return Low16(TruncateTowardZero<std::int32_t>(value * 1024.0f * 16.0f)); }
 
 bool IsLensIdMatch(std::uint32_t entry_lens_id, std::int32_t requested_lens_id) {
   if (requested_lens_id < 1) return true;

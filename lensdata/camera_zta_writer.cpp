@@ -1,16 +1,11 @@
 #include "lensdata/camera_zta_writer.h"
 
-#include <memory>
 #include <new>
 
 #include "framework/byte_order.h"
-#include "framework/win_file_stream.h"
+#include "framework/whole_file.h"
 
 namespace {
-
-struct StreamRelease {
-  void operator()(CWinFileStream* stream) const { stream->InternalRelease(); }
-};
 
 void WriteZtaHeader(const ZtaTargetHeader& h, ByteWriter* out) {
   for (std::uint16_t word : {h.camera_lens_id, h.version, h.lens_id, h.prime_focal_length, h.extender_code, h.item_count}) {
@@ -71,13 +66,5 @@ DaxResult WriteZtaTarget(const char* path, const ZtaTargetImage& target) {
   } catch (const std::bad_alloc&) {
     return kErrNoMemory;
   }
-  std::unique_ptr<CWinFileStream, StreamRelease> stream(new (std::nothrow)
-                                                            CWinFileStream(path, kAccessWrite, kCreateAlways));
-  if (!stream) return kErrNoMemory;
-  const DaxResult opened = stream->Open();
-  if (opened != kDaxOk) return opened;
-  std::uint32_t done = 0;
-  const DaxResult written = stream->Write(static_cast<std::uint32_t>(bytes.size()), bytes.data(), &done);
-  if (written != kDaxOk || done != bytes.size()) return kErrWriteFailed;
-  return kDaxOk;
+  return WriteWholeFile(path, bytes.data(), bytes.size());
 }
