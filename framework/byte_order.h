@@ -121,8 +121,21 @@ class ByteWriter {
     out_->insert(out_->end(), p, p + count);
   }
   void Zeros(std::size_t count) { out_->insert(out_->end(), count, 0); }
+  // Runs of numbers of one width, grown once: large tables and grids.
+  void U16s(const std::uint16_t* values, std::size_t count) { Numbers(values, count); }
+  void U32s(const std::uint32_t* values, std::size_t count) { Numbers(values, count); }
 
  private:
+  template <typename T>
+  void Numbers(const T* values, std::size_t count) {
+    constexpr int width = sizeof(T);
+    const std::size_t start = out_->size();
+    out_->resize(start + count * width);
+    std::uint8_t* p = out_->data() + start;
+    for (std::size_t k = 0; k < count; ++k, p += width) {
+      for (int i = 0; i < width; ++i) p[i] = static_cast<std::uint8_t>(values[k] >> (big_ ? 8 * (width - 1 - i) : 8 * i));
+    }
+  }
   void Number(std::uint64_t value, int width) {
     for (int i = 0; i < width; ++i) {
       const int shift = big_ ? 8 * (width - 1 - i) : 8 * i;

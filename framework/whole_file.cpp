@@ -9,16 +9,24 @@ namespace {
 struct StreamRelease {
   void operator()(CWinFileStream* stream) const { stream->InternalRelease(); }
 };
+using StreamPtr = std::unique_ptr<CWinFileStream, StreamRelease>;
+
+// The open stream, or none with the code that says why.
+StreamPtr OpenWhole(const char* path, std::uint32_t access, std::uint32_t disposition, DaxResult* code) {
+  StreamPtr stream(new (std::nothrow) CWinFileStream(path, access, disposition));
+  *code = stream ? stream->Open() : kErrNoMemory;
+  if (*code != kDaxOk) stream.reset();
+  return stream;
+}
+
 }  // namespace
 
 DaxResult ReadWholeFile(const char* path, WholeFile* out) {
   out->bytes.clear();
   out->delivered = 0;
-  std::unique_ptr<CWinFileStream, StreamRelease> stream(new (std::nothrow)
-                                                            CWinFileStream(path, kAccessRead, kOpenExisting));
-  if (!stream) return kErrNoMemory;
-  const DaxResult opened = stream->Open();
-  if (opened != kDaxOk) return opened;
+  DaxResult opened = kDaxOk;
+  StreamPtr stream = OpenWhole(path, kAccessRead, kOpenExisting, &opened);
+  if (!stream) return opened;
   std::uint64_t length = 0;
   if (!stream->GetLength64(&length)) length = 0;
   if (length > kMaxWholeFileSize) return kErrReadFailed;
@@ -29,4 +37,14 @@ DaxResult ReadWholeFile(const char* path, WholeFile* out) {
   }
   if (length != 0) stream->Read(static_cast<std::uint32_t>(length), out->bytes.data(), &out->delivered);
   return kDaxOk;
+}
+
+DaxResult WriteWholeFile(const char* path, const std::uint8_t* data, std::size_t size) {
+  if (size > 0xFFFFFFFFu) return kErrWriteFailed;
+  DaxResult opened = kDaxOk;
+  StreamPtr stream = OpenWhole(path, kAccessWrite, kCreateAlways, &opened);
+  if (!stream) return opened;
+  std::uint32_t done = 0;
+  const DaxResult written = stream->Write(static_cast<std::uint32_t>(size), data, &done);
+  return written == kDaxOk && done == size ? kDaxOk : kErrWriteFailed;
 }

@@ -1,7 +1,9 @@
 // Reading a file whole, the way every reader of the library takes its input:
-// one open (read access, open existing), one length query, one read.
+// one open (read access, open existing), one length query, one read; and
+// writing one whole, one open (write access, create or truncate), one write.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,3 +21,8 @@ struct WholeFile {
 // delivered), else the open code (34 for a missing file), 3 when there is no
 // memory for it, or 167 for a file larger than kMaxWholeFileSize.
 DaxResult ReadWholeFile(const char* path, WholeFile* out);
+
+// 0 when every byte was written, else the open code (163 when the platform
+// refuses), 3 when there is no memory for the stream, or 168 for a write
+// that fails or stops short.
+DaxResult WriteWholeFile(const char* path, const std::uint8_t* data, std::size_t size);

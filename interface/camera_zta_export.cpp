@@ -1,5 +1,48 @@
 #include "interface/camera_zta_export.h"
 
-// Until an '.LDT' reference has loaded the collect table there is no row
-// to build from, so the answer is "not ready".
-DaxResult BuildCameraZtaForHost(const LensInfoRecord&, const char*) { return kErrNotReady; }
+#include <cstdio>
+
+#include "lensdata/camera_zta_builder.h"
+#include "lensdata/camera_zta_source.h"
+#include "lensdata/download_folder.h"
+#include "lensdata/lens_dictionary_record.h"
+
+namespace {
+
+constexpr std::uint32_t kExtenderKindPlain = 1;
+constexpr std::uint32_t kExtenderKindIII = 2;
+
+}  // namespace
+
+std::int32_t ZtaExtenderCodeOf(const LensInfoRecord& info) {
+  if ((info.flags & kLensFlagNoZtaExtenderCode) != 0) return -1;
+  const bool twice = (info.flags & kLensFlagExtender2x) != 0;
+  const bool one_four = (info.flags & kLensFlagExtender14x) != 0;
+  std::uint32_t code = kZtaNoExtender;
+  if (info.extender_kind == kExtenderKindPlain) {
+    code = twice ? kZtaExtender2x : one_four ? kZtaExtender14x : kZtaNoExtender;
+  } else if (info.extender_kind == kExtenderKindIII) {
+    code = twice ? kZtaExtender2xIII : one_four ? kZtaExtender14xIII : kZtaNoExtender;
+  }
+  return static_cast<std::int32_t>(code);
+}
+
+DaxResult MakeZtaRequest(const LensInfoRecord& info, const std::string& download_folder, ZtaRequest* request) {
+  char path[kZtaSourcePathBuffer];
+  const unsigned data_code = info.lens_id_data_code & 0xFFFF;
+  const int length = std::snprintf(path, sizeof path, "%s/%u.bin", download_folder.c_str(), data_code);
+  if (length < 0 || static_cast<std::size_t>(length) >= sizeof path) return kErrInvalidParameter;
+  request->source_path.assign(path, static_cast<std::size_t>(length));
+  request->extender_code = ZtaExtenderCodeOf(info);
+  request->lens_id = static_cast<std::int32_t>(info.lens_id_data_code >> 16);
+  request->variant = static_cast<std::int32_t>(info.wide_end_variant >> 16);
+  return kDaxOk;
+}
+
+DaxResult BuildCameraZtaForHost(const LensInfoRecord& info, const char* path) {
+  ZtaRequest request;
+  const DaxResult formed = MakeZtaRequest(info, GetDownloadFolder(), &request);
+  if (formed != kDaxOk) return formed;
+  return BuildCameraZtaFile(request.source_path.c_str(), path, request.extender_code, request.lens_id,
+                            request.variant);
+}

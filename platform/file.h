@@ -86,6 +86,10 @@ using DeleteFailureFilter = bool (*)(const char* path);
 void SetDeleteFailureForTesting(DeleteFailureFilter filter);
 bool DeleteRefusedForTesting(const char* path);
 
+// For tests: while set, WriteFile moves nothing and fails, as on a full disk.
+void SetWriteFailureForTesting(bool fail);
+bool WriteRefusedForTesting();
+
 // UTF-16 to UTF-8, unpaired surrogates replaced by U+FFFD.
 std::string WideToUtf8(const WideChar* text);
 

@@ -110,6 +110,10 @@ bool ReadFile(FileHandle file, void* buffer, std::uint32_t size, std::uint32_t* 
 }
 
 bool WriteFile(FileHandle file, const void* buffer, std::uint32_t size, std::uint32_t* done) {
+  if (WriteRefusedForTesting()) {
+    if (done != nullptr) *done = 0;
+    return false;
+  }
   std::uint32_t total = 0;
   bool ok = true;
   const auto* bytes = static_cast<const unsigned char*>(buffer);

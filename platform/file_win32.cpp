@@ -87,6 +87,10 @@ bool ReadFile(FileHandle file, void* buffer, std::uint32_t size, std::uint32_t* 
 // A disk file takes the whole write at once; a short count without an error
 // (pipes, some devices) is continued rather than reported as done.
 bool WriteFile(FileHandle file, const void* buffer, std::uint32_t size, std::uint32_t* done) {
+  if (WriteRefusedForTesting()) {
+    if (done != nullptr) *done = 0;
+    return false;
+  }
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   std::uint32_t total = 0;
   bool ok = true;

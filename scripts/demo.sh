@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
 # Runs the host's exchanges with the library on its built-in data, in a fresh
 # data root; builds first when needed. --windows: the real DLL under Wine.
+#   scripts/demo.sh [--windows]               the whole tour
+#   scripts/demo.sh [--windows] COMMAND ...   one host command
+# "zta [CODE]" first leaves a per-lens source file for the data code (default
+# 8719) in the default download folder, as the host's download would, then
+# has the library build the lens's camera ZTA data file from it.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$QUVAX_TOP"
 
 if [ "${1:-}" = "--windows" ]; then
   shift
-  if [ ! -e build-win32/bin/Quvax.dll ] || [ ! -e build-win32/bin/quvax-host.exe ]; then
+  if [ ! -e build-win32/bin/Quvax.dll ] || [ ! -e build-win32/bin/quvax-host.exe ] ||
+     [ ! -e build-win32/bin/quvax-zta-source.exe ]; then
     ensure_packages cmake make libgtest-dev python3
     ensure_windows_packages
     configure_windows_build >/dev/null
   fi
   prepare_wine_prefix
   host() { wine build-win32/bin/quvax-host.exe "$@"; }
+  zta_source() { wine build-win32/bin/quvax-zta-source.exe "$@"; }
   data_folder="$WINEPREFIX/drive_c/ProgramData/Ostrel_Inc_QM/KAVU"
   downloads="$WINEPREFIX/drive_c/Users/Public/Documents/Ostrel/Pelorix/Downloads"
 else
-  if [ ! -x build/bin/quvax-host ] || [ ! -e build/bin/libquvax.so ]; then
+  if [ ! -x build/bin/quvax-host ] || [ ! -e build/bin/libquvax.so ] || [ ! -x build/bin/quvax-zta-source ]; then
     ensure_packages cmake g++ make libgtest-dev libbenchmark-dev python3
     configure_and_build build >/dev/null
   fi
@@ -25,10 +32,22 @@ else
   trap 'rm -rf "$root"' EXIT
   export QUVAX_ROOT="$root"
   host() { build/bin/quvax-host "$@"; }
+  zta_source() { build/bin/quvax-zta-source "$@"; }
   data_folder="$root/drive_c/ProgramData/Ostrel_Inc_QM/KAVU"
   downloads="$root/drive_c/Users/Public/Documents/Ostrel/Pelorix/Downloads"
 fi
 
+# The camera ZTA data file of the lens with data code $1, from a source file
+# generated into the default download folder.
+camera_zta() {
+  zta_source "$1" "C:/Users/Public/Documents/Ostrel/Pelorix/Downloads/$1.bin"
+  host zta "$1" "C:/Users/Public/Documents/camera.zta"
+}
+
+if [ "${1:-}" = "zta" ]; then
+  camera_zta "${2:-8719}"
+  exit $?
+fi
 if [ $# -gt 0 ]; then
   host "$@"
   exit $?
@@ -48,3 +67,5 @@ printf 'downloaded file %s/%s.bin\n' "$downloads" "$code"
 printf 'per-lens file\n' > "$downloads/$code.bin"
 host lenses | sed -n 1,4p
 host lenses | tail -1
+log "a camera ZTA data file from a generated per-lens source file"
+camera_zta 8719

@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include "lensdata/store_paths.h"
 #include "tests/support/built_library.h"
+#include "tests/support/data_root.h"
 #include "tests/support/temp_dir.h"
 #include "tools/host/quvax_api.h"
+#include "tools/zta/zta_source_file.h"
 #ifdef _WIN32
 #include "platform/module.h"
 #endif
@@ -70,10 +73,21 @@ TEST_F(BlackBox, DataFileReferences) {
   EXPECT_EQ(api_.Release(ref), 0u);
 }
 
+// The record's data code names the source file: one that is downloaded
+// answers 2 (the library has no collect table loaded), one that is not 34.
 TEST_F(BlackBox, CameraZtaRecordPassedByValue) {
+  quvax::testing::DataRoot root;
+  const std::string downloads = std::string(kDataFolder) + "Downloads";
+  root.Write(std::string(kDataFolder) + "DOWNLOAD_FOLDER.TXT", downloads);
+  quvax::zta::SourceDescription source;
+  ASSERT_TRUE(quvax::zta::MakeSourceForDataCode(5790, {}, 1, &source));
+  root.Write(downloads + "/5790.bin", quvax::zta::MakeSourceFile(source));
+  ASSERT_EQ(api_.Initialize(), 0u);
   LensInfoRecord info{};
-  info.lens_id_data_code = 0x00010002;
+  info.lens_id_data_code = 0x04FB0000 | 5790;
   EXPECT_EQ(api_.GetCameraZTA(info, "C:/nowhere.bin"), 2u);
+  info.lens_id_data_code = 0x04FB0000 | 5791;
+  EXPECT_EQ(api_.GetCameraZTA(info, "C:/nowhere.bin"), 34u);
 }
 
 // A file the library makes at a drive path lands under the data root:

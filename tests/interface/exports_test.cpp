@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "framework/file_stream.h"
 #include "framework/object.h"
 #include "interface/library_state.h"
+#include "lensdata/collect_table.h"
+#include "lensdata/download_folder.h"
 #include "tests/support/temp_dir.h"
+#include "tools/zta/zta_source_file.h"
 
 namespace {
 
@@ -174,9 +179,22 @@ TEST_F(Exports, TerminateDestroysWhatTheHostStillHolds) {
   UnregisterObjectObserver(observer);
 }
 
+// The lens's source file is downloaded, but until an '.LDT' reference has
+// loaded the collect table no row says what the camera expects.
 TEST_F(Exports, CameraZtaWithoutCollectTable) {
+  TempDir downloads;
+  quvax::zta::SourceDescription source;
+  ASSERT_TRUE(quvax::zta::MakeSourceForDataCode(5790, {}, 1, &source));
+  const std::vector<std::uint8_t> bytes = quvax::zta::MakeSourceFile(source);
+  downloads.Write("5790.bin", std::string(bytes.begin(), bytes.end()));
+  const std::string folder = GetDownloadFolder();
+  SetDownloadFolder(downloads.path().string());
+  CollectTable().clear();
   LensInfoRecord info{};
-  EXPECT_EQ(QuvaxGetCameraZTA(info, "C:/out.bin"), 2u);
+  info.lens_id_data_code = 0x04FB0000 | 5790;
+  EXPECT_EQ(QuvaxGetCameraZTA(info, downloads.File("out.bin").c_str()), 2u);
+  EXPECT_FALSE(std::filesystem::exists(downloads.path() / "out.bin"));
+  SetDownloadFolder(folder);
 }
 
 TEST(LensInfoRecordLayout, FieldsAtTheirOffsets) {

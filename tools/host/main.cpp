@@ -2,12 +2,14 @@
 // resolves its functions as a host does and drives its exchanges, printing
 // every call with the code it answered.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "interface/data_folder.h"
 #include "interface/update_logs.h"
+#include "lensdata/download_folder.h"
 #include "lensdata/lens_dictionary.h"
 #include "platform/file.h"
 #include "tools/host/quvax_api.h"
@@ -137,6 +139,46 @@ int RunInit(const QuvaxApi& api) {
   return 0;
 }
 
+// Builds the camera ZTA data file of one lens from its downloaded source
+// file, with the lens's record as the library's lens information hands it
+// out (flags, lens id and data code from the dictionary, no extender).
+int RunZta(const QuvaxApi& api, const std::string& code_text, const std::string& destination) {
+  char* end = nullptr;
+  const unsigned long code = std::strtoul(code_text.c_str(), &end, 10);
+  EnsureLensDictionary();
+  const LensDictionaryRecord* lens = nullptr;
+  for (const LensDictionaryRecord& r : LensDictionary()) {
+    if (*end == '\0' && code != 0 && r.data_code == code) {
+      lens = &r;
+      break;
+    }
+  }
+  if (lens == nullptr) {
+    std::fprintf(stderr, "quvax-host: no lens of the dictionary has data code %s\n", code_text.c_str());
+    return 1;
+  }
+  LensInfoRecord info{};
+  info.flags = lens->flags;
+  std::snprintf(info.display_name, sizeof info.display_name, "%s", lens->name);
+  info.lens_id_data_code = lens->lens_id << 16 | (lens->data_code & 0xFFFF);
+  info.wide_end_variant = lens->wide_end & 0xFFFF;
+  CallTable table;
+  table.Header("Camera ZTA data file for one lens");
+  table.Row("QuvaxInitialize()", api.Initialize());
+  LoadDownloadFolder();  // the same "DOWNLOAD_FOLDER.TXT" the library just read
+  const std::string source = GetDownloadFolder() + "/" + std::to_string(code) + ".bin";
+  std::printf("  lens 0x%04X %s, source %s (%s)\n", lens->lens_id, lens->name, source.c_str(),
+              Describe(SizeOf(source)).c_str());
+  const std::uint32_t answer = table.Row("QuvaxGetCameraZTA(data code " + std::to_string(code) + ", OUT)",
+                                         api.GetCameraZTA(info, destination.c_str()));
+  std::printf("  OUT %s (%s)\n", destination.c_str(), Describe(SizeOf(destination)).c_str());
+  if (answer == 2) {
+    std::printf("  no camera data: the collect table loads when an '.LDT' reference receives the camera's ZTA list\n");
+  }
+  table.Row("QuvaxTerminate()", api.Terminate());
+  return 0;
+}
+
 // The '.TOV' lens list, as a host shows it: one lens a line with its data
 // code, display name and whether its per-lens file has been downloaded.
 int RunLenses(const QuvaxApi& api) {
@@ -180,7 +222,9 @@ void Usage() {
                "  info         initialise, create one reference of each kind, release them, terminate\n"
                "  dictionary   the lens dictionary loaded from the data root, one lens a line\n"
                "  init         initialise against the data root and show what its maintenance did\n"
-               "  lenses       the '.TOV' lens list with data codes, display names and download status\n");
+               "  lenses       the '.TOV' lens list with data codes, display names and download status\n"
+               "  zta CODE OUT build the camera ZTA data file of the lens with data code CODE from its\n"
+               "               downloaded source file\n");
 }
 
 }  // namespace
@@ -195,7 +239,8 @@ int main(int argc, char** argv) {
       args.emplace_back(argv[i]);
     }
   }
-  if (args.size() != 1 || args[0] == "--help") {
+  const bool zta = args.size() == 3 && args[0] == "zta";
+  if ((args.size() != 1 && !zta) || args[0] == "--help") {
     Usage();
     return args.size() == 1 ? 0 : 2;
   }
@@ -214,6 +259,7 @@ int main(int argc, char** argv) {
   if (args[0] == "dictionary") return RunDictionary();
   if (args[0] == "init") return RunInit(api);
   if (args[0] == "lenses") return RunLenses(api);
+  if (zta) return RunZta(api, args[1], args[2]);
   Usage();
   return 2;
 }
