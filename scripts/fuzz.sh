@@ -14,7 +14,7 @@ seconds=${1:-60}
 shift || true
 case "$seconds" in '' | *[!0-9]*) echo "usage: scripts/fuzz.sh [SECONDS] [TARGET...]" >&2; exit 2 ;; esac
 
-ensure_packages cmake make clang libclang-rt-14-dev
+ensure_fuzz_packages
 
 log "fuzz build (clang, sanitizers)"
 CC=clang CXX=clang++ configure_and_build build-fuzz -DQUVAX_FUZZ=ON -DQUVAX_WERROR=ON -DQUVAX_BUILD_TESTS=OFF
