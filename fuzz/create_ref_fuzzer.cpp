@@ -88,6 +88,7 @@ quvax::fuzz::SeedList quvax::fuzz::Seeds() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static quvax::testing::TempDir folder;
+  quvax::fuzz::FreshDataRoot();  // whatever initialisation and the references read or write there
   ByteReader in(data, size);
   const std::uint8_t flags = in.U8();
   const std::uint32_t disposition = OpenCode(in.U8(), 5);

@@ -7,13 +7,10 @@
 // Input: one byte of which files to write (bit 0 the store file, bit 1 the
 // text form); with both, a 16-bit little-endian length of the store file's
 // part follows; the rest is the files' bytes.
-#include <filesystem>
-
 #include "framework/byte_order.h"
 #include "fuzz/support/fuzz_support.h"
 #include "lensdata/lens_dictionary.h"
 #include "lensdata/store_paths.h"
-#include "tests/support/data_root.h"
 #include "tools/store/store_file.h"
 
 namespace {
@@ -47,8 +44,8 @@ quvax::fuzz::SeedList quvax::fuzz::Seeds() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static quvax::testing::DataRoot root;
   if (size == 0) return 0;
+  const quvax::testing::DataRoot& root = quvax::fuzz::FreshDataRoot();
   const std::uint8_t files = data[0] & 3;
   ByteReader in(data + 1, size - 1);
   std::uint64_t store_size = in.remaining();
@@ -73,10 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FixDictionaryNames(&expected);
   QUVAX_FUZZ_CHECK(quvax::fuzz::SameRecords(LensDictionary(), expected));
-
   LensDictionary().clear();
-  std::error_code ignored;
-  std::filesystem::remove(root.Native(kLensDictionaryStorePath), ignored);
-  std::filesystem::remove(root.Native(kLensDictionaryTextPath), ignored);
   return 0;
 }

@@ -248,6 +248,7 @@ quvax::fuzz::SeedList quvax::fuzz::Seeds() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  quvax::fuzz::FreshDataRoot();  // whatever the references read or write there
   ByteReader in(data, size);
   Session(&in).Run();
   return 0;

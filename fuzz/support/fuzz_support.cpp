@@ -6,12 +6,25 @@
 #include <filesystem>
 #include <fstream>
 
+#include "lensdata/store_paths.h"
+
 namespace quvax::fuzz {
 
 void Fail(const char* rule, const char* file, int line) {
   std::fprintf(stderr, "==fuzz== rule broken: %s (%s:%d)\n", rule, file, line);
   std::fflush(stderr);
   std::abort();
+}
+
+const quvax::testing::DataRoot& FreshDataRoot() {
+  static quvax::testing::DataRoot root;
+  static const std::filesystem::path folder = root.Native(kDataFolder);
+  // Only what is in it goes: the folder stays, as the data root made it.
+  std::error_code ignored;
+  std::vector<std::filesystem::path> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) entries.push_back(entry.path());
+  for (const auto& entry : entries) std::filesystem::remove_all(entry, ignored);
+  return root;
 }
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }

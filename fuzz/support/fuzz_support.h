@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lensdata/lens_dictionary.h"
+#include "tests/support/data_root.h"
 
 namespace quvax::fuzz {
 
@@ -23,6 +24,11 @@ SeedList Seeds();
 
 // Reports the broken rule and aborts, so libFuzzer keeps the input.
 [[noreturn]] void Fail(const char* rule, const char* file, int line);
+
+// The process's temporary data root (QUVAX_ROOT points at it) with its data
+// folder emptied, so that every run starts from the same files whatever the
+// last one wrote, and nothing reaches the data root of the user.
+const quvax::testing::DataRoot& FreshDataRoot();
 
 std::vector<std::uint8_t> Bytes(const std::string& text);
 // The first count built-in dictionary records, in table order.
