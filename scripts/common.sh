@@ -56,6 +56,11 @@ prepare_wine_prefix() {
   wine cmd.exe /c exit >/dev/null 2>&1 </dev/null || true
 }
 
+# The fuzz build's packages: clang and its sanitizer and libFuzzer runtimes.
+ensure_fuzz_packages() {
+  ensure_packages cmake make clang libclang-rt-14-dev
+}
+
 configure_windows_build() {
   configure_and_build build-win32 -DCMAKE_TOOLCHAIN_FILE="$QUVAX_TOP/cmake/mingw-i686.cmake" \
     -DQUVAX_GTEST_SOURCE=/usr/src/googletest "$@"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the library natively (also under the sanitizers) and runs the suites.
+# Builds the library natively (also under the sanitizers) and runs the suites,
+# a short run of every fuzz target among them.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$QUVAX_TOP"
@@ -13,6 +14,9 @@ configure_and_build build -DQUVAX_WERROR=ON
 log "native build under AddressSanitizer and UndefinedBehaviorSanitizer"
 configure_and_build build-asan -DQUVAX_WERROR=ON -DQUVAX_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest -j "$QUVAX_JOBS" --output-on-failure)
+
+log "fuzz targets, a short run each"
+scripts/fuzz.sh 20
 
 log "Windows build (MinGW-w64 i686), tests under Wine"
 ensure_windows_packages

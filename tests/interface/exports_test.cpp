@@ -13,6 +13,7 @@
 #include "interface/library_state.h"
 #include "lensdata/collect_table.h"
 #include "lensdata/download_folder.h"
+#include "tests/support/property_selectors.h"
 #include "tests/support/temp_dir.h"
 #include "tools/zta/zta_source_file.h"
 
@@ -150,6 +151,70 @@ TEST_F(Exports, LiveReferencesAnswerTheirParsers) {
     EXPECT_EQ(QuvaxGetPropertyDesc(ref, 0x1002, description), 7u);
     for (unsigned char byte : description) EXPECT_EQ(byte, 0xAB);
     EXPECT_EQ(QuvaxReflectProperty(ref), 7u);
+    EXPECT_EQ(QuvaxRelease(ref), 0u);
+  }
+}
+
+// A host's buffer of exactly size bytes between guard bytes, filled with a
+// pattern, so a call that reaches outside it or writes what it may only
+// read shows.
+class GuardedBytes {
+ public:
+  explicit GuardedBytes(std::uint32_t size) : size_(size), bytes_(size + 2 * kGuard, kGuardByte) {
+    for (std::uint32_t i = 0; i < size; ++i) bytes_[kGuard + i] = static_cast<unsigned char>(i * 13 + 1);
+  }
+  void* data() { return bytes_.data() + kGuard; }
+  std::uint32_t* word() { return reinterpret_cast<std::uint32_t*>(data()); }
+  bool GuardsIntact() const {
+    return std::all_of(bytes_.begin(), bytes_.begin() + kGuard, [](unsigned char b) { return b == kGuardByte; }) &&
+           std::all_of(bytes_.end() - kGuard, bytes_.end(), [](unsigned char b) { return b == kGuardByte; });
+  }
+  bool Unchanged() const {
+    for (std::uint32_t i = 0; i < size_; ++i) {
+      if (bytes_[kGuard + i] != static_cast<unsigned char>(i * 13 + 1)) return false;
+    }
+    return GuardsIntact();
+  }
+
+ private:
+  static constexpr std::size_t kGuard = 16;
+  static constexpr unsigned char kGuardByte = 0xA5;
+  std::uint32_t size_;
+  std::vector<unsigned char> bytes_;
+};
+
+// Every selector on every kind, with null pointers, sizes 0, 1 and one short
+// of the size the reference answers, and huge sizes without a buffer: each
+// call answers, and nothing outside the given bytes is touched.
+TEST_F(Exports, PropertyCallsStayInsideTheirBuffers) {
+  ASSERT_EQ(QuvaxInitialize(), 0u);
+  for (std::uint32_t kind : {QUVAX_KIND_AUM, QUVAX_KIND_TOV, QUVAX_KIND_LDT}) {
+    QuvaxRef ref = nullptr;
+    ASSERT_EQ(QuvaxCreateEmptyRef(kind, 0, &ref), 0u);
+    for (std::uint32_t prop : quvax::testing::PropertySelectors()) {
+      SCOPED_TRACE(::testing::Message() << "kind " << std::hex << kind << " property " << prop);
+      for (int nulls = 0; nulls < 4; ++nulls) {
+        GuardedBytes type(4), size(4);
+        QuvaxGetPropertySize(ref, prop, 0, 0, 0, nulls & 1 ? nullptr : type.word(), nulls & 2 ? nullptr : size.word());
+        EXPECT_TRUE(type.GuardsIntact() && size.GuardsIntact());
+      }
+      std::uint32_t type = 0, need = 0;
+      if (QuvaxGetPropertySize(ref, prop, 0, 0, 0, &type, &need) != 0) need = 0;
+      for (std::uint32_t size : {0u, 1u, need > 1 ? need - 1 : 0u}) {
+        GuardedBytes out(size), in(size);
+        QuvaxGetPropertyData(ref, prop, 0, 0, 0, size, out.data());
+        EXPECT_TRUE(out.GuardsIntact()) << "size " << size;
+        QuvaxSetPropertyData(ref, prop, 0, 0, 0, size, in.data());
+        EXPECT_TRUE(in.Unchanged()) << "size " << size;
+      }
+      for (std::uint32_t size : {0u, 1u, need > 1 ? need - 1 : 0u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+        QuvaxGetPropertyData(ref, prop, 0, 0, 0, size, nullptr);
+        QuvaxSetPropertyData(ref, prop, 0, 0, 0, size, nullptr);
+      }
+      GuardedBytes description(0);
+      EXPECT_EQ(QuvaxGetPropertyDesc(ref, prop, description.data()), 7u);
+      EXPECT_TRUE(description.GuardsIntact());
+    }
     EXPECT_EQ(QuvaxRelease(ref), 0u);
   }
 }

@@ -71,10 +71,7 @@ int main(int argc, char** argv) {
     if (!ReadFile(argv[2], &bytes) || !quvax::store::ReadLensStore(bytes, &records)) {
       return Fail(std::string("not a dictionary store: ") + argv[2]);
     }
-    for (const LensDictionaryRecord& r : records) {
-      std::printf("0x%04X,%u,%u,0x%08X,%.1f,%s,%u,%u\n", r.lens_id, r.tele_end, r.wide_end, r.flags, r.open_fnumber,
-                  r.name, r.data_code, r.data_version);
-    }
+    std::fputs(quvax::store::FormatLensText(records).c_str(), stdout);
     return 0;
   }
   return Usage();

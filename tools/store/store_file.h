@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "lensdata/lens_dictionary.h"
@@ -16,5 +17,8 @@ void ScrambleWhole(std::vector<std::uint8_t>* bytes);
 std::vector<std::uint8_t> MakeLensStore(const LensRecordList& records);
 // The records of a dictionary store file; false when it is shorter than its header.
 bool ReadLensStore(std::vector<std::uint8_t> file, LensRecordList* records);
+// The records as lines of the text form ("LensDictionary.txt"), the data
+// version appended as an eighth field that the reader ignores.
+std::string FormatLensText(const LensRecordList& records);
 
 }  // namespace quvax::store

@@ -1,0 +1,255 @@
+// Fuzz target: the property exports on live references of the three kinds,
+// with fuzzed selectors, parameters, sizes (0, 1, just too small, just large
+// enough, huge) and null pointers, and with handles that are null, foreign
+// or stale. Every buffer is exactly as large as the size the call is given,
+// between guard bytes: a call may answer any code, but it touches nothing
+// outside the buffer and never writes the data it is only given to read.
+//
+// Input: three 32-bit parameters the references are made with, then calls,
+// each an operation byte and its arguments in the order Call below reads
+// them (the seeds are written by the same layout). Short input reads as zeros.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "framework/byte_order.h"
+#include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/guarded_buffer.h"
+#include "interface/quvax.h"
+#include "tests/support/property_selectors.h"
+
+namespace {
+
+using quvax::fuzz::GuardedBuffer;
+
+// The low three bits of the operation byte; bits 3 and 4 make the first and
+// second pointer of the call null.
+enum Op : std::uint8_t { kSizeQuery, kGetData, kSetData, kGetDesc, kReflect, kRetain, kRelease, kCreate };
+constexpr std::uint8_t kFirstNull = 0x08;
+constexpr std::uint8_t kSecondNull = 0x10;
+
+constexpr std::uint32_t kKinds[] = {QUVAX_KIND_AUM, QUVAX_KIND_TOV, QUVAX_KIND_LDT};
+constexpr std::size_t kMaxCalls = 1024;
+constexpr std::uint32_t kInvalidParameter = 96;
+
+// The selectors the parsers answer, so the fuzzer reaches them without
+// guessing 32 bits; a selector byte of 0xFF takes a raw one instead.
+const std::vector<std::uint32_t>& Selectors() { return quvax::testing::PropertySelectors(); }
+
+class Session {
+ public:
+  explicit Session(ByteReader* in) : in_(in) {}
+
+  void Run() {
+    QUVAX_FUZZ_CHECK(QuvaxInitialize() == 0);
+    for (std::size_t k = 0; k < 3; ++k) {
+      QUVAX_FUZZ_CHECK(QuvaxCreateEmptyRef(kKinds[k], in_->U32(), &refs_[k]) == 0 && refs_[k] != nullptr);
+    }
+    auto* gone = new int(0);
+    stale_ = reinterpret_cast<QuvaxRef>(gone);
+    delete gone;
+    for (std::size_t calls = 0; calls < kMaxCalls && in_->remaining() != 0; ++calls) Call();
+    QUVAX_FUZZ_CHECK(QuvaxTerminate() == 0);
+  }
+
+ private:
+  struct Handle {
+    QuvaxRef ref;
+    bool refused;  // null or foreign: every call must refuse it untouched
+    int slot;      // the reference slot it came from, or -1
+  };
+
+  Handle PickHandle() {
+    const std::uint8_t choice = in_->U8() % 8;
+    switch (choice) {
+      case 0: case 1: case 2: return {refs_[choice], refs_[choice] == nullptr, refs_[choice] ? choice : -1};
+      case 3: return {nullptr, true, -1};
+      case 4: return {reinterpret_cast<QuvaxRef>(foreign_.data()), true, -1};
+      case 5: return {stale_, false, -1};
+      case 6: return {reinterpret_cast<QuvaxRef>(static_cast<std::uintptr_t>(in_->U32())), false, -1};
+      default: {
+        const int slot = in_->U8() % 3;
+        return {refs_[slot], refs_[slot] == nullptr, refs_[slot] ? slot : -1};
+      }
+    }
+  }
+
+  std::uint32_t PickSelector() {
+    const std::uint8_t choice = in_->U8();
+    return choice == 0xFF ? in_->U32() : Selectors()[choice % Selectors().size()];
+  }
+
+  std::uint32_t PickParam() {
+    switch (in_->U8() % 8) {
+      case 0: return 0;
+      case 1: return 1;
+      case 2: return 2;
+      case 3: return 0xFFFF;
+      case 4: return 0xFFFFFFFF;
+      case 5: return 0x80000000;
+      case 6: return in_->U8();
+      default: return in_->U32();
+    }
+  }
+
+  // Sizes around the one the last size query answered, and huge ones.
+  std::uint32_t PickSize() {
+    switch (in_->U8() % 10) {
+      case 0: return 0;
+      case 1: return 1;
+      case 2: return need_ > 0 ? need_ - 1 : 0;
+      case 3: return need_;
+      case 4: return need_ + 1;
+      case 5: return 0xFFFFFFFF;
+      case 6: return 0x80000000;
+      case 7: return static_cast<std::uint32_t>(GuardedBuffer::kHeapLimit) + 1;
+      case 8: return in_->U8();
+      default: return in_->U16();
+    }
+  }
+
+  void Call() {
+    const std::uint8_t op_byte = in_->U8();
+    const bool first_null = op_byte & kFirstNull;
+    const bool second_null = op_byte & kSecondNull;
+    const Op op = static_cast<Op>(op_byte & 7);
+    if (op == kCreate) return Create(first_null);
+    const Handle h = PickHandle();
+    std::uint32_t result = 0;
+    switch (op) {
+      case kSizeQuery: {
+        const std::uint32_t prop = PickSelector();
+        const std::uint32_t p1 = PickParam(), p2 = PickParam(), p3 = PickParam();
+        GuardedBuffer type(sizeof(std::uint32_t)), size(sizeof(std::uint32_t));
+        type.Fill(nullptr, 0);
+        size.Fill(nullptr, 0);
+        auto* type_out = first_null ? nullptr : reinterpret_cast<std::uint32_t*>(type.data());
+        auto* size_out = second_null ? nullptr : reinterpret_cast<std::uint32_t*>(size.data());
+        result = QuvaxGetPropertySize(h.ref, prop, p1, p2, p3, type_out, size_out);
+        if (result == 0 && size_out != nullptr) std::memcpy(&need_, size.data(), sizeof need_);
+        break;
+      }
+      case kGetData: {
+        const std::uint32_t prop = PickSelector();
+        const std::uint32_t p1 = PickParam(), p2 = PickParam(), p3 = PickParam();
+        const std::uint32_t size = PickSize();
+        GuardedBuffer out(first_null ? 0 : size);
+        result = QuvaxGetPropertyData(h.ref, prop, p1, p2, p3, size, first_null ? nullptr : out.data());
+        break;
+      }
+      case kSetData: {
+        const std::uint32_t prop = PickSelector();
+        const std::uint32_t p1 = PickParam(), p2 = PickParam(), p3 = PickParam();
+        const std::uint32_t size = PickSize();
+        std::uint8_t given[255];
+        const std::uint8_t count = in_->U8();
+        in_->Bytes(given, count);
+        GuardedBuffer data(first_null ? 0 : size);
+        data.Fill(given, count);
+        data.ProtectLarge();
+        result = QuvaxSetPropertyData(h.ref, prop, p1, p2, p3, size, first_null ? nullptr : data.data());
+        QUVAX_FUZZ_CHECK(data.Unchanged());
+        break;
+      }
+      case kGetDesc: {
+        // The description block is never written: it is given no bytes at all.
+        const std::uint32_t prop = PickSelector();
+        GuardedBuffer description(0);
+        result = QuvaxGetPropertyDesc(h.ref, prop, first_null ? nullptr : description.data());
+        break;
+      }
+      case kReflect: result = QuvaxReflectProperty(h.ref); break;
+      case kRetain:
+        result = QuvaxRetain(h.ref);
+        if (h.refused) QUVAX_FUZZ_CHECK(result == QUVAX_NOT_A_REFERENCE);
+        return;
+      case kRelease:
+        result = QuvaxRelease(h.ref);
+        if (h.refused) QUVAX_FUZZ_CHECK(result == QUVAX_NOT_A_REFERENCE);
+        if (result == 0 && h.slot >= 0) {
+          stale_ = refs_[h.slot];
+          refs_[h.slot] = nullptr;
+        }
+        return;
+      case kCreate: break;
+    }
+    if (h.refused) QUVAX_FUZZ_CHECK(result == kInvalidParameter);
+  }
+
+  void Create(bool null_out) {
+    const std::uint8_t choice = in_->U8() % 4;
+    const std::uint32_t kind = choice < 3 ? kKinds[choice] : in_->U32();
+    const std::uint32_t param = PickParam();
+    QuvaxRef ref = nullptr;
+    const std::uint32_t result = QuvaxCreateEmptyRef(kind, param, null_out ? nullptr : &ref);
+    if (null_out) {
+      QUVAX_FUZZ_CHECK(result == kInvalidParameter);
+      return;
+    }
+    QUVAX_FUZZ_CHECK((result == 0) == (ref != nullptr));
+    if (ref == nullptr) return;
+    QuvaxRef* empty = std::find(std::begin(refs_), std::end(refs_), nullptr);
+    if (empty != std::end(refs_)) {
+      *empty = ref;
+    } else {
+      QUVAX_FUZZ_CHECK(QuvaxRelease(ref) == 0);
+    }
+  }
+
+  ByteReader* in_;
+  QuvaxRef refs_[3] = {};
+  QuvaxRef stale_ = nullptr;
+  GuardedBuffer foreign_{0};
+  std::uint32_t need_ = 0;
+};
+
+// Writes calls in the layout Session reads them.
+struct Program {
+  explicit Program(std::uint32_t param) {
+    ByteWriter writer(&bytes);
+    for (int k = 0; k < 3; ++k) writer.U32(param);
+  }
+  Program& Add(std::initializer_list<std::uint8_t> call) {
+    bytes.insert(bytes.end(), call);
+    return *this;
+  }
+  std::vector<std::uint8_t> bytes;
+};
+
+}  // namespace
+
+quvax::fuzz::SeedList quvax::fuzz::Seeds() {
+  SeedList seeds;
+  const char* names[] = {"aum", "tov", "ldt"};
+  for (std::uint8_t handle = 0; handle < 3; ++handle) {
+    Program program(0);
+    for (std::size_t s = 0; s < Selectors().size(); ++s) {
+      const auto selector = static_cast<std::uint8_t>(s);
+      program.Add({kSizeQuery, handle, selector, 0, 0, 0})
+          .Add({kGetData, handle, selector, 0, 0, 0, 2})                // just too small
+          .Add({kGetData, handle, selector, 0, 0, 0, 3})                // just large enough
+          .Add({kGetData | kFirstNull, handle, selector, 0, 0, 0, 5})  // huge, no buffer
+          .Add({kSetData, handle, selector, 0, 0, 0, 8, 4, 'n', 'a', 'm', 'e'});
+    }
+    program.Add({kGetDesc, handle, 0}).Add({kReflect, handle});
+    seeds.push_back({std::string("selectors-") + names[handle], program.bytes});
+  }
+  Program handles(7);
+  for (std::uint8_t handle = 3; handle < 7; ++handle) {
+    handles.Add({kSizeQuery, handle, 0, 0, 0, 0})
+        .Add({kGetData, handle, 1, 0, 0, 0, 5})
+        .Add({kSetData | kFirstNull, handle, 0, 0, 0, 0, 1, 0})
+        .Add({kRetain, handle})
+        .Add({kRelease, handle});
+  }
+  handles.Add({kRetain, 1}).Add({kRelease, 1}).Add({kRelease, 1}).Add({kReflect, 5}).Add({kCreate, 1, 4});
+  seeds.push_back({"handles-and-lifetimes", handles.bytes});
+  return seeds;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  quvax::fuzz::FreshDataRoot();  // whatever the references read or write there
+  ByteReader in(data, size);
+  Session(&in).Run();
+  return 0;
+}

@@ -1,0 +1,41 @@
+// What every fuzz target shares: the seed list each target defines (written
+// out by running the target with -write_seeds=DIR), the check that turns a
+// broken rule into a crash libFuzzer keeps, and small makers of seed bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lensdata/lens_dictionary.h"
+#include "tests/support/data_root.h"
+
+namespace quvax::fuzz {
+
+struct Seed {
+  std::string name;
+  std::vector<std::uint8_t> bytes;
+};
+using SeedList = std::vector<Seed>;
+
+// Defined once by every target: the inputs its corpus starts from.
+SeedList Seeds();
+
+// Reports the broken rule and aborts, so libFuzzer keeps the input.
+[[noreturn]] void Fail(const char* rule, const char* file, int line);
+
+// The process's temporary data root (QUVAX_ROOT points at it) with its data
+// folder emptied, so that every run starts from the same files whatever the
+// last one wrote, and nothing reaches the data root of the user.
+const quvax::testing::DataRoot& FreshDataRoot();
+
+std::vector<std::uint8_t> Bytes(const std::string& text);
+// The first count built-in dictionary records, in table order.
+LensRecordList BuiltinRecords(std::size_t count);
+// The same records in the same order, byte for byte (the record has no padding).
+bool SameRecords(const LensRecordList& a, const LensRecordList& b);
+
+}  // namespace quvax::fuzz
+
+#define QUVAX_FUZZ_CHECK(rule) ((rule) ? static_cast<void>(0) : ::quvax::fuzz::Fail(#rule, __FILE__, __LINE__))
