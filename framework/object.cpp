@@ -112,29 +112,28 @@ DaxResult CDaxObject::GetChildAtIndex(std::int32_t index, CDaxObject** child) {
   return found == nullptr ? kErrInvalidParameter : result;
 }
 
+DaxResult CDaxObject::FindOrLoadProperty(std::uint32_t id, std::int32_t param, DaxPropertyEntry** entry) {
+  *entry = nullptr;
+  if (properties_ == nullptr) return kErrPropertyNotAvailable;
+  *entry = FindPropertyEntry(properties_, id, static_cast<std::uint64_t>(std::int64_t{param}), 0);
+  return *entry != nullptr ? kDaxOk : LoadProperty(id, param, entry);
+}
+
 DaxResult CDaxObject::GetPropertySize(std::uint32_t id, std::int32_t param, std::uint32_t* type, std::uint32_t* size) {
   if (type != nullptr) *type = 0;
   if (size != nullptr) *size = 0;
-  if (properties_ == nullptr) return kErrPropertyNotAvailable;
-  DaxPropertyEntry* entry = FindPropertyEntry(properties_, id, static_cast<std::uint64_t>(std::int64_t{param}), 0);
-  if (entry == nullptr) {
-    const DaxResult result = LoadProperty(id, param, &entry);
-    if (result != kDaxOk) return result;
-    if (entry == nullptr) return kDaxOk;
-  }
+  DaxPropertyEntry* entry = nullptr;
+  const DaxResult result = FindOrLoadProperty(id, param, &entry);
+  if (result != kDaxOk || entry == nullptr) return result;
   if (type != nullptr) *type = entry->type;
   if (size != nullptr) *size = entry->size;
   return kDaxOk;
 }
 
 DaxResult CDaxObject::GetPropertyData(std::uint32_t id, std::int32_t param, std::uint32_t size, void* data) {
-  if (properties_ == nullptr) return kErrPropertyNotAvailable;
-  DaxPropertyEntry* entry = FindPropertyEntry(properties_, id, static_cast<std::uint64_t>(std::int64_t{param}), 0);
-  if (entry == nullptr) {
-    const DaxResult result = LoadProperty(id, param, &entry);
-    if (result != kDaxOk) return result;
-    if (entry == nullptr) return kDaxOk;
-  }
+  DaxPropertyEntry* entry = nullptr;
+  const DaxResult result = FindOrLoadProperty(id, param, &entry);
+  if (result != kDaxOk || entry == nullptr) return result;
   if (entry->size > size) return kErrBufferTooSmall;
   // An entry whose buffer could not be made holds nothing to answer with.
   if (entry->size != 0 && entry->data == nullptr) return kErrNoMemory;

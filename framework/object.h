@@ -86,6 +86,8 @@ class CDaxObject {
 
  private:
   DaxResult RefreshChildren();
+  // The stored entry of (id, param), or the one LoadProperty produces (which may be none).
+  DaxResult FindOrLoadProperty(std::uint32_t id, std::int32_t param, DaxPropertyEntry** entry);
   std::uint32_t ReleaseCount(std::uint16_t* count);
 
   std::uint16_t external_count_;

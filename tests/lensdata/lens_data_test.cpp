@@ -9,6 +9,7 @@
 #include "framework/log.h"
 #include "resources/catalogue.h"
 #include "tests/support/data_root.h"
+#include "tests/support/lens_records.h"
 
 namespace {
 
@@ -48,17 +49,10 @@ class CapturedLog : public CLogManager {
   CLogManager* previous_;
 };
 
+// A dictionary record as (id, tele, wide, flags, code, name), the order the header is set in here.
 LensDictionaryRecord Record(std::uint32_t id, std::uint32_t tele, std::uint32_t wide, std::uint32_t flags,
                             std::uint32_t code, const char* name) {
-  LensDictionaryRecord r{};
-  r.lens_id = id;
-  r.tele_end = tele;
-  r.wide_end = wide;
-  r.flags = flags;
-  r.data_code = code;
-  r.open_fnumber = 4.0;
-  std::strncpy(r.name, name, sizeof r.name - 1);
-  return r;
+  return quvax::testing::MakeLens(id, wide, tele, name, flags, code, 0);
 }
 
 class LensData : public ::testing::Test {
