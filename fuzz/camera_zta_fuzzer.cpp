@@ -11,7 +11,6 @@
 #include "lensdata/camera_zta_builder.h"
 #include "lensdata/camera_zta_source.h"
 #include "lensdata/collect_table.h"
-#include "tools/zta/zta_source_file.h"
 
 namespace {
 
@@ -26,28 +25,16 @@ std::vector<std::uint8_t> Input(std::int8_t extender, std::int8_t variant, std::
   return input;
 }
 
-// A small realistic source: the smallest grid the camera takes, one grid per entry.
-std::vector<std::uint8_t> SourceFor(std::uint32_t code) {
-  quvax::zta::SourceShape shape;
-  shape.grid_edge = 14;
-  shape.plane_count = 1;
-  shape.count_a = shape.count_b = shape.count_c = 1;
-  shape.rows_b = shape.rows_c = 1;
-  quvax::zta::SourceDescription source;
-  if (!quvax::zta::MakeSourceForDataCode(code, shape, 3, &source)) return {};
-  return quvax::zta::MakeSourceFile(source);
-}
-
 }  // namespace
 
 quvax::fuzz::SeedList quvax::fuzz::Seeds() {
-  const std::vector<std::uint8_t> source = SourceFor(5790);
+  const std::vector<std::uint8_t> source = quvax::fuzz::SmallZtaSource(5790);
   std::vector<std::uint8_t> truncated(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(source.size() / 2));
   return {
       {"5790-any-lens", Input(0, -1, 0, source)},
       {"5790-first-lens", Input(0, -1, 1, source)},
       {"5790-extender", Input(1, 0, 0, source)},
-      {"8719-any-lens", Input(0, -1, 0, SourceFor(8719))},
+      {"8719-any-lens", Input(0, -1, 0, quvax::fuzz::SmallZtaSource(8719))},
       {"5790-truncated", Input(0, -1, 0, truncated)},
       {"header-only", Input(0, -1, 0, std::vector<std::uint8_t>(kZtaSourceHeaderSize, 0))},
   };

@@ -23,7 +23,6 @@
 #include "interface/update_logs.h"
 #include "lensdata/store_paths.h"
 #include "tools/store/store_file.h"
-#include "tools/zta/zta_source_file.h"
 
 namespace {
 
@@ -130,19 +129,7 @@ class Session {
     }
   }
 
-  std::uint32_t PickSize() {
-    switch (in_->U8() % 9) {
-      case 0: return 0;
-      case 1: return 1;
-      case 2: return need_ > 0 ? need_ - 1 : 0;
-      case 3: return need_;
-      case 4: return need_ + 1;
-      case 5: return 0xFFFFFFFF;
-      case 6: return static_cast<std::uint32_t>(GuardedBuffer::kHeapLimit) + 1;
-      case 7: return in_->U8();
-      default: return in_->U16();
-    }
-  }
+  std::uint32_t PickSize() { return quvax::fuzz::PickSizeAround(in_, need_); }
 
   void Call() {
     const std::uint8_t op_byte = in_->U8();
@@ -230,14 +217,8 @@ struct Program {
 };
 
 std::vector<std::uint8_t> DownloadFile(std::uint32_t code) {
-  quvax::zta::SourceShape shape;
-  shape.grid_edge = 14;
-  shape.plane_count = 1;
-  shape.count_a = shape.count_b = shape.count_c = 1;
-  shape.rows_b = shape.rows_c = 1;
-  quvax::zta::SourceDescription source;
-  if (!quvax::zta::MakeSourceForDataCode(code, shape, 3, &source)) return {};
-  std::vector<std::uint8_t> file = quvax::zta::MakeSourceFile(source);
+  std::vector<std::uint8_t> file = quvax::fuzz::SmallZtaSource(code);
+  if (file.empty()) return file;
   // The file's first word is its data file id: the name the seed gives it.
   file.resize(std::min<std::size_t>(file.size(), 64));
   std::vector<std::uint8_t> named;
