@@ -92,21 +92,7 @@ class Session {
     }
   }
 
-  // Sizes around the one the last size query answered, and huge ones.
-  std::uint32_t PickSize() {
-    switch (in_->U8() % 10) {
-      case 0: return 0;
-      case 1: return 1;
-      case 2: return need_ > 0 ? need_ - 1 : 0;
-      case 3: return need_;
-      case 4: return need_ + 1;
-      case 5: return 0xFFFFFFFF;
-      case 6: return 0x80000000;
-      case 7: return static_cast<std::uint32_t>(GuardedBuffer::kHeapLimit) + 1;
-      case 8: return in_->U8();
-      default: return in_->U16();
-    }
-  }
+  std::uint32_t PickSize() { return quvax::fuzz::PickSizeAround(in_, need_); }
 
   void Call() {
     const std::uint8_t op_byte = in_->U8();

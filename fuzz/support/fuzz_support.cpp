@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fuzz/support/guarded_buffer.h"
 #include "lensdata/store_paths.h"
+#include "tools/zta/zta_source_file.h"
 
 namespace quvax::fuzz {
 
@@ -39,6 +41,32 @@ LensRecordList BuiltinRecords(std::size_t count) {
 bool SameRecords(const LensRecordList& a, const LensRecordList& b) {
   static_assert(sizeof(LensDictionaryRecord) == kLensDictionaryRecordSize);
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+}
+
+std::uint32_t PickSizeAround(ByteReader* in, std::uint32_t need) {
+  switch (in->U8() % 10) {
+    case 0: return 0;
+    case 1: return 1;
+    case 2: return need > 0 ? need - 1 : 0;
+    case 3: return need;
+    case 4: return need + 1;
+    case 5: return 0xFFFFFFFF;
+    case 6: return 0x80000000;
+    case 7: return static_cast<std::uint32_t>(GuardedBuffer::kHeapLimit) + 1;
+    case 8: return in->U8();
+    default: return in->U16();
+  }
+}
+
+std::vector<std::uint8_t> SmallZtaSource(std::uint32_t data_code) {
+  quvax::zta::SourceShape shape;
+  shape.grid_edge = 14;
+  shape.plane_count = 1;
+  shape.count_a = shape.count_b = shape.count_c = 1;
+  shape.rows_b = shape.rows_c = 1;
+  quvax::zta::SourceDescription source;
+  if (!quvax::zta::MakeSourceForDataCode(data_code, shape, 3, &source)) return {};
+  return quvax::zta::MakeSourceFile(source);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/byte_order.h"
 #include "lensdata/lens_dictionary.h"
 #include "tests/support/data_root.h"
 
@@ -35,6 +36,15 @@ std::vector<std::uint8_t> Bytes(const std::string& text);
 LensRecordList BuiltinRecords(std::size_t count);
 // The same records in the same order, byte for byte (the record has no padding).
 bool SameRecords(const LensRecordList& a, const LensRecordList& b);
+
+// A buffer size for a call, from the input: 0, 1, around the size the last
+// size query answered (need), huge, or small raw values.
+std::uint32_t PickSizeAround(ByteReader* in, std::uint32_t need);
+
+// A small per-lens source file for a data code of the catalogue, as the
+// download delivers it: the smallest grid the camera takes, one per entry.
+// Empty when no collect row names the code.
+std::vector<std::uint8_t> SmallZtaSource(std::uint32_t data_code);
 
 }  // namespace quvax::fuzz
 
