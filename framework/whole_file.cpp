@@ -5,27 +5,12 @@
 
 #include "framework/win_file_stream.h"
 
-namespace {
-struct StreamRelease {
-  void operator()(CWinFileStream* stream) const { stream->InternalRelease(); }
-};
-using StreamPtr = std::unique_ptr<CWinFileStream, StreamRelease>;
-
-// The open stream, or none with the code that says why.
-StreamPtr OpenWhole(const char* path, std::uint32_t access, std::uint32_t disposition, DaxResult* code) {
-  StreamPtr stream(new (std::nothrow) CWinFileStream(path, access, disposition));
-  *code = stream ? stream->Open() : kErrNoMemory;
-  if (*code != kDaxOk) stream.reset();
-  return stream;
-}
-
-}  // namespace
 
 DaxResult ReadWholeFile(const char* path, WholeFile* out) {
   out->bytes.clear();
   out->delivered = 0;
   DaxResult opened = kDaxOk;
-  StreamPtr stream = OpenWhole(path, kAccessRead, kOpenExisting, &opened);
+  WinFileStreamPtr stream = OpenWinFileStream(path, kAccessRead, kOpenExisting, &opened);
   if (!stream) return opened;
   std::uint64_t length = 0;
   if (!stream->GetLength64(&length)) length = 0;
@@ -42,7 +27,7 @@ DaxResult ReadWholeFile(const char* path, WholeFile* out) {
 DaxResult WriteWholeFile(const char* path, const std::uint8_t* data, std::size_t size) {
   if (size > 0xFFFFFFFFu) return kErrWriteFailed;
   DaxResult opened = kDaxOk;
-  StreamPtr stream = OpenWhole(path, kAccessWrite, kCreateAlways, &opened);
+  WinFileStreamPtr stream = OpenWinFileStream(path, kAccessWrite, kCreateAlways, &opened);
   if (!stream) return opened;
   std::uint32_t done = 0;
   const DaxResult written = stream->Write(static_cast<std::uint32_t>(size), data, &done);

@@ -2,6 +2,8 @@
 
 #include "framework/dax_exception.h"
 
+#include <new>
+
 namespace platform = quvax::platform;
 
 namespace {
@@ -131,4 +133,11 @@ const DaxWideChar* CWinFileStream::GetWidePath() { return wide_path_; }
 
 bool CWinFileStream::GetLength64(std::uint64_t* length) {
   return IsOpen() && length != nullptr && platform::GetFileSize(file_, length);
+}
+
+WinFileStreamPtr OpenWinFileStream(const char* path, std::uint32_t access, std::uint32_t disposition, DaxResult* code) {
+  WinFileStreamPtr stream(new (std::nothrow) CWinFileStream(path, access, disposition));
+  *code = stream ? stream->Open() : kErrNoMemory;
+  if (*code != kDaxOk) stream.reset();
+  return stream;
 }

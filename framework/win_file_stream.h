@@ -3,6 +3,8 @@
 // destroyed; there is no separate close.
 #pragma once
 
+#include <memory>
+
 #include "framework/file_stream.h"
 
 class CWinFileStream : public CDaxFileStream {
@@ -30,3 +32,14 @@ class CWinFileStream : public CDaxFileStream {
   quvax::platform::FileHandle file_;
   DaxWideChar wide_path_[kMaxPathChars];
 };
+
+// A stream the library made for one operation; going out of scope drops its
+// hold, which closes the file.
+struct WinFileStreamRelease {
+  void operator()(CWinFileStream* stream) const { stream->InternalRelease(); }
+};
+using WinFileStreamPtr = std::unique_ptr<CWinFileStream, WinFileStreamRelease>;
+
+// A new stream over path, opened; none when it cannot be, with code saying
+// why (3 without memory for the stream, else the open code).
+WinFileStreamPtr OpenWinFileStream(const char* path, std::uint32_t access, std::uint32_t disposition, DaxResult* code);

@@ -18,18 +18,6 @@ constexpr std::uint32_t kMaxDownloadFolderText = 32768;
 // Deeper than any folder a camera's files are prepared in.
 constexpr int kMaxFolderDepth = 64;
 
-struct StreamRelease {
-  void operator()(CWinFileStream* stream) const { stream->InternalRelease(); }
-};
-using StreamPtr = std::unique_ptr<CWinFileStream, StreamRelease>;
-
-StreamPtr OpenStream(const std::string& path, std::uint32_t access, std::uint32_t disposition, DaxResult* code) {
-  StreamPtr stream(new (std::nothrow) CWinFileStream(path.c_str(), access, disposition));
-  *code = stream ? stream->Open() : kErrNoMemory;
-  if (*code != kDaxOk) stream.reset();
-  return stream;
-}
-
 char Fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
@@ -63,7 +51,7 @@ void LoadDownloadFolder() {
   const std::string path = DataFolderPath(kDownloadFolderFile);
   try {
     DaxResult code = kDaxOk;
-    if (StreamPtr stream = OpenStream(path, kAccessRead, kOpenExisting, &code)) {
+    if (WinFileStreamPtr stream = OpenWinFileStream(path.c_str(), kAccessRead, kOpenExisting, &code)) {
       std::uint32_t length = 0;
       stream->GetLength(&length);
       length = std::min(length, kMaxDownloadFolderText);
@@ -76,7 +64,7 @@ void LoadDownloadFolder() {
     // Only a missing file is replaced: one that exists but cannot be read
     // right now (locked, access denied) still names the user's folder.
     if (code != kErrFileNotFound) return;
-    if (StreamPtr stream = OpenStream(path, kAccessWrite, kCreateAlways, &code)) {
+    if (WinFileStreamPtr stream = OpenWinFileStream(path.c_str(), kAccessWrite, kCreateAlways, &code)) {
       stream->Write(sizeof kDefaultDownloadFolder - 1, kDefaultDownloadFolder, nullptr);
     }
   } catch (const CDaxException&) {
@@ -85,7 +73,7 @@ void LoadDownloadFolder() {
 
 std::int64_t GetFileLength(const char* path) {
   DaxResult code = kDaxOk;
-  StreamPtr stream = OpenStream(path, kAccessRead, kOpenExisting, &code);
+  WinFileStreamPtr stream = OpenWinFileStream(path, kAccessRead, kOpenExisting, &code);
   std::uint64_t length = 0;
   // The whole 64-bit length: a file of 2 GiB or more must not read as short and wipe the store.
   if (!stream || !stream->GetLength64(&length)) return -1;

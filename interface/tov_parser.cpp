@@ -40,16 +40,8 @@ constexpr std::uint32_t kCategoryNewerMount = 0x200;
 constexpr char kStoreFileD[] = ".000D.bin";
 constexpr char kStoreFileO[] = ".000O.bin";
 
-struct StreamRelease {
-  void operator()(CWinFileStream* stream) const { stream->InternalRelease(); }
-};
-using StreamPtr = std::unique_ptr<CWinFileStream, StreamRelease>;
-
-StreamPtr OpenForReading(const char* path, DaxResult* code) {
-  StreamPtr stream(new (std::nothrow) CWinFileStream(path, kAccessRead, kOpenExisting));
-  *code = stream ? stream->Open() : kErrNoMemory;
-  if (*code != kDaxOk) stream.reset();
-  return stream;
+WinFileStreamPtr OpenForReading(const char* path, DaxResult* code) {
+  return OpenWinFileStream(path, kAccessRead, kOpenExisting, code);
 }
 
 // "%s/%d.bin" over the download folder and a data code.
@@ -119,7 +111,7 @@ std::int32_t DataCodeOfFileName(const std::string& name) {
 
 DaxResult ReadStoreFile(const char* path, void* buffer, std::uint32_t size, bool unscramble) {
   DaxResult code = kDaxOk;
-  StreamPtr stream = OpenForReading(path, &code);
+  WinFileStreamPtr stream = OpenForReading(path, &code);
   if (!stream) return code;
   std::uint32_t length = 0;
   stream->GetLength(&length);
@@ -137,7 +129,7 @@ DaxResult ReadStoreFile(const char* path, void* buffer, std::uint32_t size, bool
 
 DaxResult GetStoreFileSize(const char* path, std::uint32_t* length) {
   DaxResult code = kDaxOk;
-  StreamPtr stream = OpenForReading(path, &code);
+  WinFileStreamPtr stream = OpenForReading(path, &code);
   if (!stream) return code;
   stream->GetLength(length);
   return kDaxOk;
@@ -145,7 +137,7 @@ DaxResult GetStoreFileSize(const char* path, std::uint32_t* length) {
 
 DaxResult ReadZtaSourceVersion(const char* path, std::uint32_t* version) {
   DaxResult code = kDaxOk;
-  StreamPtr stream = OpenForReading(path, &code);
+  WinFileStreamPtr stream = OpenForReading(path, &code);
   if (!stream) return code;
   std::uint8_t head[8] = {};
   std::uint32_t got = 0;

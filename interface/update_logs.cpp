@@ -21,11 +21,6 @@ constexpr std::uint32_t kCategoryNoLog = 0x20;
 constexpr std::uint32_t kCategoryNoJolLog = 0x100;
 constexpr std::uint32_t kCategoryNewerMount = 0x200;
 
-struct StreamRelease {
-  void operator()(CWinFileStream* stream) const { stream->InternalRelease(); }
-};
-using StreamPtr = std::unique_ptr<CWinFileStream, StreamRelease>;
-
 // The display name of a record in a log: its name with the extender suffixes.
 std::string DisplayName(const LensDictionaryRecord& record, bool newer_mount_names) {
   std::string name(record.name, strnlen(record.name, sizeof record.name));
@@ -41,8 +36,9 @@ using LensKey = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>;
 LensKey KeyOf(const LensDictionaryRecord& record) { return {record.lens_id, record.tele_end, record.wide_end}; }
 
 void WriteLog(const char* log, const std::vector<std::string>& lines) {
-  StreamPtr stream(new (std::nothrow) CWinFileStream(UpdateLogPath(log).c_str(), kAccessWrite, kCreateAlways));
-  if (!stream || stream->Open() != kDaxOk) return;
+  DaxResult code = kDaxOk;
+  WinFileStreamPtr stream = OpenWinFileStream(UpdateLogPath(log).c_str(), kAccessWrite, kCreateAlways, &code);
+  if (!stream) return;
   std::string text;
   for (const std::string& line : lines) text += line + '\n';
   stream->Write(static_cast<std::uint32_t>(text.size()), text.data(), nullptr);
@@ -97,10 +93,10 @@ void WriteUpdateLogs() {
 DaxResult ReadAndDeleteLog(const char* path, std::uint32_t size, void* out) {
   DaxResult answer = kDaxOk;
   try {
-    StreamPtr stream(new (std::nothrow) CWinFileStream(path, kAccessRead, kOpenExisting));
-    if (!stream) return kErrNoMemory;
-    const DaxResult opened = stream->Open();
-    if (opened != kDaxOk) {
+    DaxResult opened = kDaxOk;
+    WinFileStreamPtr stream = OpenWinFileStream(path, kAccessRead, kOpenExisting, &opened);
+    if (opened == kErrNoMemory) return opened;
+    if (!stream) {
       if (size == 0) return kErrBufferTooSmall;
       if (out == nullptr) return kErrInvalidParameter;
       *static_cast<char*>(out) = '\0';

@@ -12,10 +12,7 @@ namespace {
 
 using quvax::testing::TempDir;
 
-struct StreamDeleter {
-  void operator()(CWinFileStream* stream) const { stream->InternalRelease(); }
-};
-using StreamPtr = std::unique_ptr<CWinFileStream, StreamDeleter>;
+using StreamPtr = WinFileStreamPtr;
 
 StreamPtr MakeStream(const std::string& path, std::uint32_t access, std::uint32_t disposition) {
   return StreamPtr(new CWinFileStream(path.c_str(), access, disposition));
