@@ -6,10 +6,10 @@
 
 #include "bench/ratio.h"
 #include "framework/whole_file.h"
-#include "lensdata/camera_zta_builder.h"
-#include "lensdata/collect_table.h"
+#include "lensdata/zta/camera_zta_builder.h"
+#include "lensdata/zta/collect_table.h"
 #include "tests/support/temp_dir.h"
-#include "tools/zta/zta_source_file.h"
+#include "lensdata/zta/zta_source_file.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include "bench/ratio.h"
 #include "framework/whole_file.h"
-#include "lensdata/lens_dictionary.h"
-#include "lensdata/store_paths.h"
+#include "lensdata/dictionary/lens_dictionary.h"
+#include "lensdata/store/store_paths.h"
 #include "tests/support/data_root.h"
-#include "tools/store/store_file.h"
+#include "lensdata/store/store_file.h"
 
 namespace {
 

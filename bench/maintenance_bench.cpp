@@ -6,12 +6,12 @@
 
 #include "bench/ratio.h"
 #include "framework/whole_file.h"
-#include "interface/data_folder.h"
-#include "interface/lens_list_store.h"
+#include "interface/maintenance/data_folder.h"
+#include "lensdata/dictionary/lens_list_store.h"
 #include "interface/quvax.h"
-#include "lensdata/store_paths.h"
+#include "lensdata/store/store_paths.h"
 #include "tests/support/data_root.h"
-#include "tools/store/store_file.h"
+#include "lensdata/store/store_file.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "bench/ratio.h"
-#include "lensdata/scrambler.h"
+#include "lensdata/store/scrambler.h"
 
 namespace {
 

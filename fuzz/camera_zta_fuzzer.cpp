@@ -8,9 +8,9 @@
 // lens), then the source file.
 #include "framework/byte_order.h"
 #include "fuzz/support/fuzz_support.h"
-#include "lensdata/camera_zta_builder.h"
-#include "lensdata/camera_zta_source.h"
-#include "lensdata/collect_table.h"
+#include "lensdata/zta/camera_zta_builder.h"
+#include "lensdata/zta/camera_zta_source.h"
+#include "lensdata/zta/collect_table.h"
 
 namespace {
 

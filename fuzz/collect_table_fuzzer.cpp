@@ -7,9 +7,9 @@
 
 #include "fuzz/support/fuzz_support.h"
 #include "lensdata/builtin_tables.h"
-#include "lensdata/collect_table.h"
-#include "lensdata/store_paths.h"
-#include "tools/store/store_file.h"
+#include "lensdata/zta/collect_table.h"
+#include "lensdata/store/store_paths.h"
+#include "lensdata/store/store_file.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 // part follows; the rest is the files' bytes.
 #include "framework/byte_order.h"
 #include "fuzz/support/fuzz_support.h"
-#include "lensdata/lens_dictionary.h"
-#include "lensdata/store_paths.h"
-#include "tools/store/store_file.h"
+#include "lensdata/dictionary/lens_dictionary.h"
+#include "lensdata/store/store_paths.h"
+#include "lensdata/store/store_file.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "fuzz/support/fuzz_support.h"
-#include "interface/data_folder.h"
-#include "lensdata/download_folder.h"
-#include "lensdata/store_paths.h"
+#include "interface/maintenance/data_folder.h"
+#include "lensdata/zta/download_folder.h"
+#include "lensdata/store/store_paths.h"
 
 namespace {
 

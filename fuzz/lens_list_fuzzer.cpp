@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include "fuzz/support/fuzz_support.h"
-#include "interface/lens_list_store.h"
-#include "lensdata/store_paths.h"
-#include "tools/store/store_file.h"
+#include "lensdata/dictionary/lens_list_store.h"
+#include "lensdata/store/store_paths.h"
+#include "lensdata/store/store_file.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "fuzz/support/fuzz_support.h"
-#include "lensdata/lens_dictionary.h"
-#include "tools/store/store_file.h"
+#include "lensdata/dictionary/lens_dictionary.h"
+#include "lensdata/store/store_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "fuzz/support/fuzz_support.h"
 #include "lensdata/builtin_tables.h"
-#include "lensdata/scrambler.h"
+#include "lensdata/store/scrambler.h"
 
 quvax::fuzz::SeedList quvax::fuzz::Seeds() {
   SeedList seeds;

@@ -14,11 +14,11 @@
 #include "framework/byte_order.h"
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/guarded_buffer.h"
-#include "interface/lens_list_store.h"
+#include "lensdata/dictionary/lens_list_store.h"
 #include "interface/quvax.h"
-#include "interface/update_logs.h"
-#include "lensdata/store_paths.h"
-#include "tools/store/store_file.h"
+#include "interface/maintenance/update_logs.h"
+#include "lensdata/store/store_paths.h"
+#include "lensdata/store/store_file.h"
 
 namespace {
 

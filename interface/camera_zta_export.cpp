@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "lensdata/camera_zta_builder.h"
-#include "lensdata/camera_zta_source.h"
-#include "lensdata/download_folder.h"
-#include "lensdata/lens_dictionary_record.h"
+#include "lensdata/zta/camera_zta_builder.h"
+#include "lensdata/zta/camera_zta_source.h"
+#include "lensdata/zta/download_folder.h"
+#include "lensdata/dictionary/lens_dictionary_record.h"
 
 namespace {
 

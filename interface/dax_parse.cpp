@@ -5,10 +5,10 @@
 
 #include "framework/dax_exception.h"
 #include "framework/win_file_stream.h"
-#include "interface/aum_parser.h"
-#include "interface/ldt_parser.h"
+#include "interface/aum/aum_parser.h"
+#include "interface/ldt/ldt_parser.h"
 #include "interface/lens_name_rewrite.h"
-#include "interface/tov_parser.h"
+#include "interface/tov/tov_parser.h"
 
 namespace {
 

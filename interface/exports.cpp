@@ -5,9 +5,9 @@
 #include "framework/dax_exception.h"
 #include "interface/camera_zta_export.h"
 #include "interface/dax_parse.h"
-#include "interface/data_folder.h"
+#include "interface/maintenance/data_folder.h"
 #include "interface/library_state.h"
-#include "interface/update_logs.h"
+#include "interface/maintenance/update_logs.h"
 #include "interface/quvax.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "lensdata/collect_record.h"
-#include "lensdata/lens_dictionary_record.h"
+#include "lensdata/zta/collect_record.h"
+#include "lensdata/dictionary/lens_dictionary_record.h"
 #include "resources/catalogue.h"
 
 namespace quvax::catalogue {

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "fuzz/support/guarded_buffer.h"
-#include "lensdata/store_paths.h"
-#include "tools/zta/zta_source_file.h"
+#include "lensdata/store/store_paths.h"
+#include "lensdata/zta/zta_source_file.h"
 
 namespace quvax::fuzz {
 

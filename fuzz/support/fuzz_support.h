@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/byte_order.h"
-#include "lensdata/lens_dictionary.h"
+#include "lensdata/dictionary/lens_dictionary.h"
 #include "tests/support/data_root.h"
 
 namespace quvax::fuzz {

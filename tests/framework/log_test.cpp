@@ -1,5 +1,5 @@
 #include "framework/log.h"
-#include "lensdata/lens_data.h"
+#include "lensdata/dictionary/lens_data.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "lensdata/store_paths.h"
+#include "lensdata/store/store_paths.h"
 #include "tests/support/built_library.h"
 #include "tests/support/data_root.h"
 #include "tests/support/temp_dir.h"
 #include "tools/host/quvax_api.h"
-#include "tools/zta/zta_source_file.h"
+#include "lensdata/zta/zta_source_file.h"
 #ifdef _WIN32
 #include "platform/module.h"
 #endif

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "framework/byte_order.h"
-#include "interface/data_folder.h"
-#include "lensdata/collect_table.h"
-#include "lensdata/download_folder.h"
-#include "lensdata/lens_dictionary_record.h"
-#include "lensdata/store_paths.h"
+#include "interface/maintenance/data_folder.h"
+#include "lensdata/zta/collect_table.h"
+#include "lensdata/zta/download_folder.h"
+#include "lensdata/dictionary/lens_dictionary_record.h"
+#include "lensdata/store/store_paths.h"
 #include "tests/support/data_root.h"
-#include "tools/zta/zta_source_file.h"
+#include "lensdata/zta/zta_source_file.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "framework/file_stream.h"
 #include "framework/object.h"
 #include "interface/library_state.h"
-#include "lensdata/collect_table.h"
-#include "lensdata/download_folder.h"
+#include "lensdata/zta/collect_table.h"
+#include "lensdata/zta/download_folder.h"
 #include "tests/support/property_selectors.h"
 #include "tests/support/temp_dir.h"
-#include "tools/zta/zta_source_file.h"
+#include "lensdata/zta/zta_source_file.h"
 
 namespace {
 

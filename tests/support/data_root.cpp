@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "lensdata/store_paths.h"
+#include "lensdata/store/store_paths.h"
 #include "platform/file.h"
 
 namespace quvax::testing {

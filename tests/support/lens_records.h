@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "lensdata/lens_dictionary_record.h"
+#include "lensdata/dictionary/lens_dictionary_record.h"
 
 namespace quvax::testing {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "interface/data_folder.h"
-#include "interface/update_logs.h"
-#include "lensdata/download_folder.h"
-#include "lensdata/lens_dictionary.h"
+#include "interface/maintenance/data_folder.h"
+#include "interface/maintenance/update_logs.h"
+#include "lensdata/zta/download_folder.h"
+#include "lensdata/dictionary/lens_dictionary.h"
 #include "platform/file.h"
 #include "tools/host/quvax_api.h"
 

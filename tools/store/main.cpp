@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/store/store_file.h"
+#include "lensdata/store/store_file.h"
 
 namespace {
 

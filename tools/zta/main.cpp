@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/file.h"
-#include "tools/zta/zta_source_file.h"
+#include "lensdata/zta/zta_source_file.h"
 
 namespace {
 

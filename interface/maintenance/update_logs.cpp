@@ -1,0 +1,124 @@
+#include "interface/maintenance/update_logs.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "framework/dax_exception.h"
+#include "framework/win_file_stream.h"
+#include "interface/maintenance/data_folder.h"
+#include "lensdata/dictionary/lens_list_store.h"
+#include "lensdata/store/store_paths.h"
+#include "platform/file.h"
+#include "resources/catalogue.h"
+
+namespace {
+
+constexpr std::uint32_t kCategoryNoLog = 0x20;
+constexpr std::uint32_t kCategoryNoJolLog = 0x100;
+constexpr std::uint32_t kCategoryNewerMount = 0x200;
+
+// The display name of a record in a log: its name with the extender suffixes.
+std::string DisplayName(const LensDictionaryRecord& record, bool newer_mount_names) {
+  std::string name(record.name, strnlen(record.name, sizeof record.name));
+  const bool newer = newer_mount_names && (record.flags & kCategoryNewerMount) != 0;
+  namespace names = quvax::catalogue;
+  if ((record.flags & kLensFlagExtender14x) != 0) name += newer ? std::string(" + ") + names::kNewerMountExtender14x : " +1.4x";
+  if ((record.flags & kLensFlagExtender2x) != 0) name += newer ? std::string(" + ") + names::kNewerMountExtender2x : " +2x";
+  return name;
+}
+
+using LensKey = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>;
+
+LensKey KeyOf(const LensDictionaryRecord& record) { return {record.lens_id, record.tele_end, record.wide_end}; }
+
+void WriteLog(const char* log, const std::vector<std::string>& lines) {
+  DaxResult code = kDaxOk;
+  WinFileStreamPtr stream = OpenWinFileStream(UpdateLogPath(log).c_str(), kAccessWrite, kCreateAlways, &code);
+  if (!stream) return;
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  stream->Write(static_cast<std::uint32_t>(text.size()), text.data(), nullptr);
+}
+
+}  // namespace
+
+std::string UpdateLogPath(const char* log) { return DataFolderPath(log); }
+
+void WriteUpdateLogs() {
+  LensRecordList old_list;
+  LoadLensListFile(kLensDictionaryBackupPath, &old_list, true);
+  if (old_list.empty()) return;
+  LensRecordList added;
+  LoadLensListFile(kLensDictionaryStorePath, &added, true);
+
+  // The first old record of each lens id and focal lengths, found by key
+  // rather than by a walk of the old list for every new record.
+  std::map<LensKey, std::uint32_t> old_versions;
+  for (const LensDictionaryRecord& o : old_list) old_versions.emplace(KeyOf(o), o.data_version);
+
+  // From the last record to the first, so the updated lenses come in the
+  // reverse of list order; a lens found in the old list leaves the added ones.
+  LensRecordList updated;
+  std::vector<bool> known(added.size(), false);
+  for (std::size_t i = added.size(); i-- > 0;) {
+    const auto found = old_versions.find(KeyOf(added[i]));
+    if (found == old_versions.end()) continue;
+    if (found->second < added[i].data_version) updated.push_back(added[i]);
+    known[i] = true;
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < added.size(); ++i) {
+    if (!known[i]) added[kept++] = added[i];
+  }
+  added.resize(kept);
+
+  std::vector<std::string> add_tov, update_tov, add_jol;
+  for (const LensDictionaryRecord& r : added) {
+    if ((r.flags & kCategoryNoLog) == 0 && r.data_code != 0) add_tov.push_back(DisplayName(r, true));
+    if ((r.flags & (kCategoryNoLog | kCategoryNoJolLog)) == 0) add_jol.push_back(DisplayName(r, false));
+  }
+  for (const LensDictionaryRecord& r : updated) {
+    if ((r.flags & kCategoryNoLog) == 0 && r.data_code != 0) update_tov.push_back(DisplayName(r, true));
+  }
+  WriteLog(kAddTovLog, add_tov);
+  WriteLog(kUpdateTovLog, update_tov);
+  WriteLog(kAddJolLog, add_jol);
+  quvax::platform::DeleteFile(kLensDictionaryBackupPath);
+}
+
+DaxResult ReadAndDeleteLog(const char* path, std::uint32_t size, void* out) {
+  DaxResult answer = kDaxOk;
+  try {
+    DaxResult opened = kDaxOk;
+    WinFileStreamPtr stream = OpenWinFileStream(path, kAccessRead, kOpenExisting, &opened);
+    if (opened == kErrNoMemory) return opened;
+    if (!stream) {
+      if (size == 0) return kErrBufferTooSmall;
+      if (out == nullptr) return kErrInvalidParameter;
+      *static_cast<char*>(out) = '\0';
+      return opened;
+    }
+    std::uint32_t length = 0;
+    stream->GetLength(&length);
+    // In 64 bits: a length of 0xFFFFFFFF must not wrap its terminator's room to 0.
+    if (std::uint64_t{size} < std::uint64_t{length} + 1) return kErrBufferTooSmall;
+    if (out == nullptr) return kErrInvalidParameter;
+    std::memset(out, 0, std::size_t{length} + 1);
+    answer = stream->Read(length, out, nullptr);
+  } catch (const CDaxException& e) {
+    return e.GetCode();
+  }
+  if (answer == kDaxOk) quvax::platform::DeleteFile(path);
+  return answer;
+}
+
+std::uint32_t GetLogSize(const char* path) {
+  const std::int64_t length = GetFileLength(path);
+  if (length < 0) return 1;
+  // A log too long to be read into any buffer answers the largest size, never a wrapped one.
+  return length >= 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<std::uint32_t>(length) + 1;
+}

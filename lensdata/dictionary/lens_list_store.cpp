@@ -1,0 +1,199 @@
+#include "lensdata/dictionary/lens_list_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <set>
+#include <tuple>
+#include <utility>
+
+#include "framework/whole_file.h"
+
+namespace {
+
+constexpr std::uint32_t kNewerMountCategory = 0x200;
+constexpr std::uint32_t kSwappedVersionOne = 0x01000000;
+
+std::string_view Name(const LensDictionaryRecord& record) {
+  return std::string_view(record.name, strnlen(record.name, sizeof record.name));
+}
+
+std::uint32_t BaseFocal(std::uint32_t focal, std::uint32_t factor) { return focal * 10 / factor; }
+
+}  // namespace
+
+std::uint32_t ExtenderFactor(const LensDictionaryRecord& record) {
+  if ((record.flags & kLensFlagExtender14x) != 0 || Name(record).find("+KRV") != std::string_view::npos) return 14;
+  if ((record.flags & kLensFlagExtender2x) != 0) return 20;
+  return 10;
+}
+
+namespace {
+
+// What the order looks at in a record, worked out once per record rather
+// than once per comparison.
+struct OrderKey {
+  std::uint32_t category;
+  std::uint32_t factor;
+  std::uint32_t base_wide;
+  std::uint32_t base_tele;
+  std::uint32_t lens_id;
+  std::string_view name;
+  std::uint64_t name_head[2];  // the name's first 16 bytes, most significant first: most names differ there
+  double open_fnumber;
+  std::uint32_t index;      // the record's place in the list before sorting
+};
+
+OrderKey KeyOf(const LensDictionaryRecord& r) {
+  const std::uint32_t factor = ExtenderFactor(r);
+  OrderKey key{r.flags & kLensCategoryMask, factor, BaseFocal(r.wide_end, factor), BaseFocal(r.tele_end, factor),
+               r.lens_id, Name(r), {0, 0}, r.open_fnumber, 0};
+  for (std::size_t i = 0; i < 16; ++i) {
+    const std::uint64_t byte = i < key.name.size() ? static_cast<unsigned char>(key.name[i]) : 0;
+    key.name_head[i / 8] = (key.name_head[i / 8] << 8) | byte;
+  }
+  return key;
+}
+
+int CompareNames(std::string_view x, std::string_view y) {
+  const std::size_t n = x.size() < y.size() ? x.size() : y.size();
+  const int c = n != 0 ? std::memcmp(x.data(), y.data(), n) : 0;  // memcmp compares unsigned bytes
+  if (c != 0) return c;
+  return x.size() < y.size() ? -1 : (x.size() > y.size() ? 1 : 0);
+}
+
+// The order, with the names compared by Names (bytes, or ranks).
+template <typename Names>
+bool Less(const OrderKey& a, const OrderKey& b, Names compare_names) {
+  if (a.category != b.category) return a.category < b.category;
+  int names = 2;  // not compared yet
+  if ((a.category & kNewerMountCategory) != 0 && a.factor != b.factor && (names = compare_names(a, b)) == 0) {
+    return a.factor < b.factor;
+  }
+  if (a.base_wide != b.base_wide) return a.base_wide < b.base_wide;
+  if (a.lens_id != b.lens_id && a.base_tele != b.base_tele) return a.base_tele < b.base_tele;
+  if (names == 2) names = compare_names(a, b);
+  if (names != 0) return names < 0;
+  if (a.open_fnumber != b.open_fnumber) return a.open_fnumber < b.open_fnumber;
+  return a.factor < b.factor;
+}
+
+int ByBytes(const OrderKey& a, const OrderKey& b) {
+  // Bytes past a name's end count as 0 in the heads, which orders a prefix
+  // first exactly as the full comparison does.
+  for (int i = 0; i < 2; ++i) {
+    if (a.name_head[i] != b.name_head[i]) return a.name_head[i] < b.name_head[i] ? -1 : 1;
+  }
+  if (a.name.size() <= 16 || b.name.size() <= 16) return a.name.size() < b.name.size() ? -1 : (a.name.size() > b.name.size() ? 1 : 0);
+  return CompareNames(a.name.substr(16), b.name.substr(16));
+}
+
+}  // namespace
+
+bool LessLensDictionaryRecord(const LensDictionaryRecord& a, const LensDictionaryRecord& b) {
+  return Less(KeyOf(a), KeyOf(b), ByBytes);
+}
+
+void SortLensList(LensRecordList* list) {
+  const std::size_t n = list->size();
+  if (n < 2) return;
+  std::vector<OrderKey> keys;
+  keys.reserve(n);
+  for (const LensDictionaryRecord& record : *list) keys.push_back(KeyOf(record));
+  for (std::size_t i = 0; i < n; ++i) keys[i].index = static_cast<std::uint32_t>(i);
+  auto less = [](const OrderKey& a, const OrderKey& b) { return Less(a, b, ByBytes); };
+
+  // A merge sort that moves the keys themselves (sequential memory, no
+  // lookups through indexes), after a guarded insertion sort of short
+  // blocks. Every index is bounded by n and the block edges, so no answer of
+  // the comparison can send one out of range.
+  constexpr std::size_t kBlock = 16;
+  for (std::size_t start = 0; start < n; start += kBlock) {
+    const std::size_t stop = start + kBlock < n ? start + kBlock : n;
+    for (std::size_t i = start + 1; i < stop; ++i) {
+      OrderKey moving = keys[i];
+      std::size_t j = i;
+      for (; j > start && less(moving, keys[j - 1]); --j) keys[j] = keys[j - 1];
+      keys[j] = moving;
+    }
+  }
+  std::vector<OrderKey> scratch(n);
+  for (std::size_t width = kBlock; width < n; width *= 2) {
+    for (std::size_t left = 0; left < n; left += 2 * width) {
+      const std::size_t middle = left + width < n ? left + width : n;
+      const std::size_t right = left + 2 * width < n ? left + 2 * width : n;
+      std::size_t i = left, j = middle, k = left;
+      // Runs that already meet in order are copied without a merge.
+      if (middle < right && !less(keys[middle], keys[middle - 1])) {
+        std::copy(keys.begin() + static_cast<std::ptrdiff_t>(left), keys.begin() + static_cast<std::ptrdiff_t>(right),
+                  scratch.begin() + static_cast<std::ptrdiff_t>(left));
+        continue;
+      }
+      while (i < middle && j < right) scratch[k++] = less(keys[j], keys[i]) ? keys[j++] : keys[i++];
+      while (i < middle) scratch[k++] = keys[i++];
+      while (j < right) scratch[k++] = keys[j++];
+    }
+    keys.swap(scratch);
+  }
+  // Records move into their places in place, cycle by cycle: a list can be
+  // large, and fresh memory for a sorted copy costs more than the moves.
+  std::vector<std::uint32_t> destination(n);
+  for (std::size_t place = 0; place < n; ++place) destination[keys[place].index] = static_cast<std::uint32_t>(place);
+  for (std::size_t i = 0; i < n; ++i) {
+    while (destination[i] != i) {
+      const std::uint32_t target = destination[i];
+      std::swap((*list)[i], (*list)[target]);
+      std::swap(destination[i], destination[target]);
+    }
+  }
+}
+
+std::uint32_t LoadLensListFile(const char* path, LensRecordList* list, bool keep_all) {
+  WholeFile file;
+  if (ReadWholeFile(path, &file) == kDaxOk) {
+    list->clear();
+    // A file shorter than its header has no body: the list stays empty.
+    DecodeLensStore(&file.bytes, file.delivered, list);
+    std::size_t kept = 0;
+    for (LensDictionaryRecord& record : *list) {
+      if (record.data_code == 0 && !keep_all) continue;
+      // Version 1 written in the other byte order.
+      if (record.data_version == kSwappedVersionOne) record.data_version = 1;
+      (*list)[kept++] = record;
+    }
+    list->resize(kept);
+  }
+  FixDictionaryNames(list);
+  SortLensList(list);
+  return 0;
+}
+
+std::uint32_t RemoveDuplicateLensRecords(LensRecordList* list) {
+  // A record goes when an earlier kept record shares its (lens id, data code)
+  // or its (name, flags, data code): with the kept keys in two sets this is
+  // one pass instead of a comparison of every pair.
+  std::set<std::pair<std::uint32_t, std::uint32_t>> id_codes;
+  std::set<std::tuple<std::string_view, std::uint32_t, std::uint32_t>> name_keys;
+  LensRecordList kept_records;
+  kept_records.reserve(list->size());
+  for (const LensDictionaryRecord& record : *list) {
+    const auto id_code = std::make_pair(record.lens_id, record.data_code);
+    if (id_codes.count(id_code) != 0) continue;
+    if (name_keys.count({Name(record), record.flags, record.data_code}) != 0) continue;
+    kept_records.push_back(record);
+    // Keys view the kept copy, which does not move: the room was reserved.
+    id_codes.insert(id_code);
+    name_keys.insert({Name(kept_records.back()), record.flags, record.data_code});
+  }
+  *list = std::move(kept_records);
+  return 0;
+}
+
+const LensDictionaryRecord* FindLensRecord(const LensRecordList& list, std::uint32_t lens_id, std::uint32_t wide,
+                                           std::uint32_t tele) {
+  for (const LensDictionaryRecord& record : list) {
+    if (record.lens_id == lens_id && record.wide_end == wide && record.tele_end == tele) return &record;
+  }
+  return nullptr;
+}

@@ -1,0 +1,34 @@
+// Lens lists: caller-owned sorted sequences of dictionary records, loaded
+// from a dictionary store file (".000L.bin" or its backup) by the '.TOV' and
+// '.AUM' parsers and the update logs. Independent of the LensDictionary.
+#pragma once
+
+#include <cstdint>
+
+#include "lensdata/dictionary/lens_dictionary.h"
+
+// Replaces the list with the file's records (only those with a data code
+// unless keep_all) when the file opens; then name-fixes and sorts the list
+// in any case. Always 0.
+std::uint32_t LoadLensListFile(const char* path, LensRecordList* list, bool keep_all);
+
+// The order of every lens list: category, extender factor of one name in the
+// newer mount's category, base wide end, base tele end (different lenses
+// only), name, open F-number, extender factor.
+bool LessLensDictionaryRecord(const LensDictionaryRecord& a, const LensDictionaryRecord& b);
+
+// Sorts with LessLensDictionaryRecord. The order is not a strict weak
+// ordering on every data set, so this is a merge sort that relies on nothing
+// but the comparisons it makes: it ends and stays in bounds whatever they answer.
+void SortLensList(LensRecordList* list);
+
+// Removes every later record with the lens id and data code of an earlier
+// kept one, or with its name, flags and data code. Always 0.
+std::uint32_t RemoveDuplicateLensRecords(LensRecordList* list);
+
+// The first record with these lens id and focal lengths, or null.
+const LensDictionaryRecord* FindLensRecord(const LensRecordList& list, std::uint32_t lens_id, std::uint32_t wide,
+                                           std::uint32_t tele);
+
+// A record's extender factor in tenths (14, 20 or 10) and its focal lengths without the extender.
+std::uint32_t ExtenderFactor(const LensDictionaryRecord& record);

@@ -1,0 +1,210 @@
+// References of kind ".TOV" through the exports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "interface/maintenance/data_folder.h"
+#include "lensdata/dictionary/lens_list_store.h"
+#include "interface/quvax.h"
+#include "interface/tov/tov_parser.h"
+#include "lensdata/store/store_paths.h"
+#include "resources/catalogue.h"
+#include "tests/support/data_root.h"
+#include "tests/support/lens_records.h"
+#include "lensdata/store/store_file.h"
+
+namespace {
+
+namespace names = quvax::catalogue;
+
+const std::string kDownloads = std::string(kDataFolder) + "downloads";
+
+using quvax::testing::MakeLens;
+
+
+class TovReference : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QuvaxTerminate();
+    root_.Write(DataFolderPath("DOWNLOAD_FOLDER.TXT"), kDownloads);
+    ASSERT_EQ(QuvaxInitialize(), 0u);
+  }
+  void TearDown() override {
+    if (ref_ != nullptr) QuvaxRelease(ref_);
+    QuvaxTerminate();
+  }
+  // A reference over these store records (written after initialisation, so
+  // their small file is not taken for a damaged store).
+  void Create(const LensRecordList& records) {
+    if (!records.empty()) root_.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(records));
+    ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref_), 0u);
+  }
+  std::uint32_t Size(std::uint32_t prop, std::uint32_t param = 0, std::uint32_t param2 = 0, std::uint32_t param3 = 0,
+                     std::uint32_t* type = nullptr) {
+    std::uint32_t t = 0, s = 0;
+    last_ = QuvaxGetPropertySize(ref_, prop, param, param2, param3, &t, &s);
+    if (type != nullptr) *type = t;
+    return s;
+  }
+  std::uint32_t U32(std::uint32_t prop, std::uint32_t param = 0, std::uint32_t param2 = 0, std::uint32_t param3 = 0) {
+    std::uint32_t value = 0xDEADBEEF;
+    last_ = QuvaxGetPropertyData(ref_, prop, param, param2, param3, 4, &value);
+    return value;
+  }
+  std::vector<std::string> DisplayNames() {
+    std::vector<std::string> names;
+    for (std::uint32_t i = 0;; ++i) {
+      std::uint8_t record[96];
+      if (QuvaxGetPropertyData(ref_, 0x200B, i, 0, 0, sizeof record, record) != 0) break;
+      names.emplace_back(reinterpret_cast<const char*>(record + 24));
+    }
+    return names;
+  }
+  quvax::testing::DataRoot root_;
+  QuvaxRef ref_ = nullptr;
+  std::uint32_t last_ = 0;
+};
+
+TEST_F(TovReference, BuiltinListWithoutAStoreFile) {
+  Create({});
+  LensRecordList expected;
+  CopyBuiltinLensTable(&expected, false);
+  LoadLensListFile(kLensDictionaryStorePath, &expected, false);  // name-fixed and sorted
+  std::vector<std::string> want;
+  for (const auto& r : expected) want.push_back(TovDisplayName(r));
+  EXPECT_EQ(DisplayNames(), want);
+  EXPECT_EQ(want.size(), 214u);
+}
+
+TEST_F(TovReference, StoreFileKeepsItsCodedRecordsAndReloads) {
+  Create({MakeLens(1, 50, 50, "No code", 0x1, 0), MakeLens(2, 85, 85, "Seven", 0x1, 7), MakeLens(3, 24, 24, "Nine", 0x1, 9)});
+  EXPECT_EQ(DisplayNames(), (std::vector<std::string>{"Nine", "Seven"}));
+  root_.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore({MakeLens(4, 35, 35, "Reloaded", 0x1, 4)}));
+  EXPECT_EQ(DisplayNames().size(), 2u);  // loaded once, until asked again
+  EXPECT_EQ(QuvaxSetPropertyData(ref_, 0x2000, 0, 0, 0, 0, nullptr), 0u);
+  EXPECT_EQ(DisplayNames(), (std::vector<std::string>{"Reloaded"}));
+  std::filesystem::remove(root_.Native(kLensDictionaryStorePath));
+  EXPECT_EQ(QuvaxSetPropertyData(ref_, 0x2000, 0, 0, 0, 0, nullptr), 0u);
+  EXPECT_EQ(DisplayNames(), (std::vector<std::string>{"Reloaded"}));
+  EXPECT_EQ(QuvaxSetPropertyData(ref_, 0x2001, 0, 0, 0, 0, nullptr), 7u);
+}
+
+TEST_F(TovReference, DisplayNamesOfTheLensRecord) {
+  const std::uint32_t fixed_code = names::kFixedDisplayNames[0].data_code;
+  Create({MakeLens(1, 100, 100, "Both extenders", 0x1 | kLensFlagExtender14x | kLensFlagExtender2x, 11),
+          MakeLens(2, 200, 200, "Newer plain", 0x200, 12), MakeLens(3, 300, 300, "Newer two", 0x200 | kLensFlagExtender2x, 13),
+          MakeLens(4, 400, 400, "Fixed", 0x2 | kLensFlagExtender14x, fixed_code)});
+  // In the lens order: a 300 mm lens with a 2x extender is a 150 mm lens.
+  EXPECT_EQ(DisplayNames(), (std::vector<std::string>{"Both extenders +1.4x", names::kFixedDisplayNames[0].text,
+                                                      std::string("Newer two + ") + names::kNewerMountExtender2x,
+                                                      "Newer plain"}));
+  std::uint8_t record[112];
+  std::memset(record, 0xAB, sizeof record);
+  EXPECT_EQ(Size(0x200B), 96u);
+  ASSERT_EQ(QuvaxGetPropertyData(ref_, 0x200B, 0, 0, 0, sizeof record, record), 0u);
+  EXPECT_EQ(record[0], 1u);
+  EXPECT_EQ(record[88], 11u);  // data code at 88
+  for (int i = 96; i < 112; ++i) EXPECT_EQ(record[i], 0xAB) << i;
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, 0x200B, 4, 0, 0, sizeof record, record), 96u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, 0x200B, 0, 0, 0, 95, record), 100u);
+}
+
+TEST_F(TovReference, LensSelectorProperties) {
+  Create({MakeLens(0x534, 70, 200, "Zoom", 0x1 | 0x10000, 34), MakeLens(0x735, 70, 200, "Other", 0x2, 35)});
+  EXPECT_EQ(U32(0x2001, 0x534, 70, 200), 34u);
+  EXPECT_EQ(last_, 0u);
+  EXPECT_EQ(U32(0x2005, 0x534, 70, 200), 0x10001u);
+  U32(0x2001, 0x534, 71, 200);
+  EXPECT_EQ(last_, 7u);
+  EXPECT_EQ(U32(0x200E, 0x1234, 70, 200), 0x534u);
+  U32(0x200E, 0x1234, 70, 201);
+  EXPECT_EQ(last_, 81u);
+  U32(0x2009);
+  EXPECT_EQ(last_, 7u);
+  U32(0x2100);
+  EXPECT_EQ(last_, 7u);
+}
+
+TEST_F(TovReference, DuplicateRemovalOnTheCount) {
+  Create({MakeLens(7001, 50, 50, "A", 0x1, 3), MakeLens(7001, 85, 85, "B", 0x1, 3), MakeLens(7002, 24, 24, "C", 0x1, 4)});
+  EXPECT_EQ(DisplayNames().size(), 3u);
+  EXPECT_EQ(U32(0x200A), 2u);
+  EXPECT_EQ(DisplayNames(), (std::vector<std::string>{"C", "A"}));
+}
+
+TEST_F(TovReference, DownloadFolderListing) {
+  Create({MakeLens(1, 50, 50, "Thirty-four", 0x1, 34), MakeLens(2, 85, 85, "Twelve", 0x1, 12)});
+  for (const char* name : {"12.bin", "abc.bin", "0034.bin", "notes.txt"}) root_.Write(kDownloads + "/" + name, std::string("x"));
+  std::uint32_t type = 0;
+  EXPECT_EQ(Size(0x200C, 0, 0, 0, &type), 12u);
+  EXPECT_EQ(type, 36u);
+  std::uint32_t codes[4] = {0xEEEEEEEE, 0xEEEEEEEE, 0xEEEEEEEE, 0xEEEEEEEE};
+  ASSERT_EQ(QuvaxGetPropertyData(ref_, 0x200C, 0, 0, 0, 12, codes), 0u);
+  std::vector<std::uint32_t> got(codes, codes + 2);
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::uint32_t>{12, 34}));
+  EXPECT_EQ(codes[2], 0xEEEEEEEEu);
+  EXPECT_EQ(U32(0x2004, 1, 50, 50), 1u);
+  std::filesystem::remove(root_.Native(kDownloads + "/0034.bin"));
+  root_.Write(kDownloads + "/x34.bin", std::string("x"));
+  EXPECT_EQ(U32(0x2004, 1, 50, 50), 0u);
+}
+
+TEST_F(TovReference, DownloadFileAndItsVersion) {
+  Create({MakeLens(1, 50, 50, "Lens", 0x1, 1234)});
+  U32(0x200D, 1234);
+  EXPECT_EQ(last_, 34u);
+  root_.Write(kDownloads + "/1234.bin", std::string("\0\0\0\x07\0\0\x01\x02rest", 12));
+  EXPECT_EQ(U32(0x200D, 1234), 0x102u);
+  EXPECT_EQ(Size(0x2003, 1, 50, 50), 12u);
+  char file[12];
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, 0x2003, 1, 50, 50, sizeof file, file), 0u);
+  EXPECT_EQ(std::string(file + 8, 4), "rest");  // as stored, not unscrambled
+  root_.Write(kDownloads + "/1234.bin", std::string("short"));
+  EXPECT_EQ(U32(0x200D, 1234), 0u);
+  EXPECT_EQ(last_, 0u);
+}
+
+TEST_F(TovReference, StoreFilesHandedOutWhole) {
+  Create({});
+  for (const auto& [prop, file] : {std::pair<std::uint32_t, const char*>{0x2002, ".000D.bin"}, {0x2008, ".000O.bin"}}) {
+    EXPECT_EQ(Size(prop), 0u);
+    EXPECT_EQ(last_, 34u);
+    std::vector<std::uint8_t> plain(777);
+    for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<std::uint8_t>(i * 7);
+    std::vector<std::uint8_t> stored = plain;
+    quvax::store::ScrambleWhole(&stored);
+    root_.Write(DataFolderPath(file), stored);
+    EXPECT_EQ(Size(prop), 777u);
+    std::vector<std::uint8_t> out(800, 0);
+    EXPECT_EQ(QuvaxGetPropertyData(ref_, prop, 0, 0, 0, 776, out.data()), 100u);
+    EXPECT_EQ(QuvaxGetPropertyData(ref_, prop, 0, 0, 0, 800, out.data()), 0u);
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), out.begin()));
+  }
+}
+
+TEST(TovHelpers, DataCodeOfFileName) {
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"512.bin", 512}, {"0034.bin", 34}, {"abc.bin", 0}, {" 77.bin", 77}, {"-5.bin", -5}, {"99999999999.bin", INT32_MAX}};
+  for (const auto& [name, code] : cases) EXPECT_EQ(DataCodeOfFileName(name), code) << name;
+}
+
+TEST(TovHelpers, LongDisplayNameIsCut) {
+  LensDictionaryRecord r{};
+  std::memset(r.name, 'n', 63);
+  r.flags = 0x200 | kLensFlagExtender14x;
+  EXPECT_EQ(TovDisplayName(r).size(), 63u);
+}
+
+TEST(TovHelpers, GrowingFileIsRefusedNotSkipped) {
+  quvax::testing::TempDir dir;
+  const std::string path = dir.Write("grown.bin", std::string(10, 'g'));
+  char buffer[9];
+  EXPECT_EQ(ReadStoreFile(path.c_str(), buffer, sizeof buffer, false), 100u);
+  EXPECT_EQ(ReadStoreFile(dir.File("missing.bin").c_str(), buffer, sizeof buffer, false), 34u);
+}
+
+}  // namespace

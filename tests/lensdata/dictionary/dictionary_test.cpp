@@ -1,0 +1,228 @@
+#include "lensdata/dictionary/lens_dictionary.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "lensdata/builtin_tables.h"
+#include "lensdata/store/store_paths.h"
+#include "tests/support/data_root.h"
+#include "lensdata/store/store_file.h"
+
+namespace {
+
+namespace names = quvax::catalogue;
+using quvax::testing::DataRoot;
+
+LensDictionaryRecord Record(std::uint32_t id, std::uint32_t tele, std::uint32_t wide, const char* name,
+                            std::uint32_t code = 0, std::uint32_t version = 0) {
+  LensDictionaryRecord r{};
+  r.lens_id = id;
+  r.tele_end = tele;
+  r.wide_end = wide;
+  r.flags = 0x1;
+  r.open_fnumber = 4.0;
+  std::strncpy(r.name, name, sizeof r.name - 1);
+  r.data_code = code;
+  r.data_version = version;
+  return r;
+}
+
+LensRecordList ParseText(const std::string& text) {
+  LensRecordList records;
+  ParseLensDictionaryText(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), &records);
+  return records;
+}
+
+TEST(ParseNumberField, Table) {
+  const std::pair<const char*, std::uint32_t> cases[] = {
+      {"0x1A", 26},      {" 42", 42},          {"12y3", 123},      {"abc", 0},          {"-1", 0xFFFFFFFF},
+      {"0xff", 255},     {"0x", 0},            {" 0x4", 4},        {"\r1234\r", 1234},  {"+7", 7},
+      {"4294967295", 0xFFFFFFFF}, {"99999999999", 0xFFFFFFFF}, {"0x1FFFFFFFF", 0xFFFFFFFF}, {"", 0},
+      {"1x5", 5},        {"0X1A", 0},          {"7~", 7},
+  };
+  for (const auto& [field, value] : cases) EXPECT_EQ(ParseNumberField(field), value) << '"' << field << '"';
+}
+
+TEST(DictionaryText, RecordLinesAndTheirVariants) {
+  const char* expected_name = "Sample lens";
+  const std::string lines[] = {
+      "900,300,100,0x4,4.0,Sample lens,1234",
+      "900\t,300,\t100,0x4,4.0,Sample lens,1234\t",
+      "900,300,100,0x4,4.0,Sample lens,1234\r",  // the carriage return ends up in the last number
+      "900,300,100,0x4,4.0,Sample lens,1234,extra,fields",
+      "900, 300, 100, 0x4, 4.0,Sample lens, 1234",
+  };
+  for (const std::string& line : lines) {
+    for (const char* ending : {"\n", ""}) {
+      const LensRecordList records = ParseText(line + ending);
+      ASSERT_EQ(records.size(), 1u) << line;
+      const LensDictionaryRecord& r = records[0];
+      EXPECT_EQ(std::tie(r.lens_id, r.tele_end, r.wide_end, r.flags, r.data_code, r.data_version),
+                std::make_tuple(900u, 300u, 100u, 4u, 1234u, 0u))
+          << line;
+      EXPECT_DOUBLE_EQ(r.open_fnumber, 4.0);
+      EXPECT_STREQ(r.name, expected_name) << line;
+    }
+  }
+}
+
+TEST(DictionaryText, LinesThatMakeNoRecord) {
+  const std::string lines[] = {
+      "//900,300,100,0x4,4.0,Sample lens,1234",
+      "/ comment,with,seven,comma,separated,words,here",
+      "no comma at all",
+      "900,300,100,0x4,4.0,Sample lens",                         // six fields
+      "900,300,100,0x4,4.0,Sample lens,0x",                      // "0x" without digits
+      "900,300,100,0x4,fast,Sample lens,1234",                   // F-number that does not read
+      "900,300,100,0x4,4.0," + std::string(64, 'n') + ",1234",   // name too long for its field
+      std::string("900,300,100,0x4,4.0,Sam\0ple,1234", 32),      // a NUL byte
+      "99999999999,300,100,0x4,4.0,Sample lens,1234",            // lens id beyond 32 bits
+  };
+  for (const std::string& line : lines) EXPECT_TRUE(ParseText(line + "\n").empty()) << line;
+  // A bad line costs only itself.
+  const LensRecordList records = ParseText(lines[3] + "\n1,2,2,0x1,2.8,Kept,5\n" + lines[7]);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_STREQ(records[0].name, "Kept");
+  EXPECT_EQ(ParseText(std::string(63, 'x') + ",," + std::string(63, 'n')).size(), 0u);
+}
+
+TEST(DictionaryText, NameOf63CharactersFits) {
+  const std::string name(63, 'n');
+  const LensRecordList records = ParseText("1,2,2,0x1,2.8," + name + ",5");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(std::string(records[0].name), name);
+}
+
+TEST(BuiltinTable, ShapeOfTheCatalogue) {
+  LensRecordList all, coded;
+  CopyBuiltinLensTable(&all, true);
+  CopyBuiltinLensTable(&coded, false);
+  EXPECT_EQ(all.size(), 308u);
+  EXPECT_EQ(coded.size(), 214u);
+  std::set<std::uint32_t> ids;
+  std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> keys;
+  for (const LensDictionaryRecord& r : all) {
+    ids.insert(r.lens_id);
+    keys.insert({r.lens_id, r.tele_end, r.wide_end});
+    EXPECT_LE(std::strlen(r.name), 32u);
+    EXPECT_GE(r.open_fnumber, 1.0);
+    EXPECT_LE(r.open_fnumber, 11.0);
+    EXPECT_LE(r.wide_end, r.tele_end);
+  }
+  EXPECT_EQ(ids.size(), 239u);
+  EXPECT_EQ(keys.size(), 308u);
+  // Appended behind what the list holds.
+  LensRecordList list{Record(1, 2, 2, "first")};
+  CopyBuiltinLensTable(&list, false);
+  ASSERT_EQ(list.size(), 215u);
+  EXPECT_STREQ(list[0].name, "first");
+}
+
+TEST(FixDictionaryNames, OnlyTheExactNameIsReplaced) {
+  const std::string fixed = names::kDictionaryFixedName;
+  LensRecordList list{Record(1, 2, 2, fixed.c_str()), Record(2, 2, 2, (fixed + " +").c_str()),
+                      Record(3, 2, 2, fixed.substr(1).c_str())};
+  FixDictionaryNames(&list);
+  EXPECT_STREQ(list[0].name, names::kCombinedModelName);
+  EXPECT_EQ(std::string(list[1].name), fixed + " +");
+  EXPECT_EQ(std::string(list[2].name), fixed.substr(1));
+}
+
+TEST(LensStore, WholeRecordsOnly) {
+  const LensRecordList records{Record(1, 50, 50, "one", 11, 10), Record(2, 85, 85, "two", 12, 15),
+                               Record(3, 200, 70, "three", 13, 1)};
+  std::vector<std::uint8_t> file = quvax::store::MakeLensStore(records);
+  ASSERT_EQ(file.size(), 16u + 3 * 112);
+  // A rest of 50 bytes after the records is ignored, and must not shift the scrambling of the body.
+  std::vector<std::uint8_t> body(file.begin() + 16, file.end());
+  quvax::store::ScrambleWhole(&body);
+  body.insert(body.end(), 50, 0xEE);
+  quvax::store::ScrambleWhole(&body);
+  std::vector<std::uint8_t> with_rest(16, 0);
+  with_rest.insert(with_rest.end(), body.begin(), body.end());
+  LensRecordList read;
+  ASSERT_TRUE(quvax::store::ReadLensStore(with_rest, &read));
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_STREQ(read[2].name, "three");
+  EXPECT_EQ(read[1].data_version, 15u);
+
+  LensRecordList none;
+  std::vector<std::uint8_t> short_file(15, 0), header_only(16, 0);
+  EXPECT_FALSE(DecodeLensStore(&short_file, 15, &none));
+  EXPECT_TRUE(DecodeLensStore(&header_only, 16, &none));
+  EXPECT_TRUE(none.empty());
+  // Only what the read delivered counts, however long the file says it is.
+  EXPECT_TRUE(DecodeLensStore(&file, 16 + 112 + 100, &none));
+  EXPECT_EQ(none.size(), 1u);
+  EXPECT_STREQ(none[0].name, "one");
+}
+
+TEST(LensStore, UnterminatedNameIsCutInsideItsField) {
+  std::vector<std::uint8_t> body;
+  LensDictionaryRecord r = Record(7, 50, 50, "");
+  std::memset(r.name, 'N', sizeof r.name);
+  WriteLensDictionaryRecord(r, &body);
+  quvax::store::ScrambleWhole(&body);
+  std::vector<std::uint8_t> file(16, 0);
+  file.insert(file.end(), body.begin(), body.end());
+  LensRecordList read;
+  ASSERT_TRUE(quvax::store::ReadLensStore(file, &read));
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(std::strlen(read[0].name), 63u);
+}
+
+class DictionaryFill : public ::testing::Test {
+ protected:
+  void SetUp() override { LensDictionary().clear(); }
+  void TearDown() override { LensDictionary().clear(); }
+  DataRoot root_;
+};
+
+TEST_F(DictionaryFill, BuiltinRecordsWhenTheFolderHasNone) {
+  EnsureLensDictionary();
+  LensRecordList builtin;
+  CopyBuiltinLensTable(&builtin, true);
+  FixDictionaryNames(&builtin);
+  ASSERT_EQ(LensDictionary().size(), builtin.size());
+  EXPECT_EQ(std::memcmp(LensDictionary().data(), builtin.data(), builtin.size() * sizeof builtin[0]), 0);
+  bool combined = false;
+  for (const auto& r : LensDictionary()) combined |= std::strcmp(r.name, names::kCombinedModelName) == 0;
+  EXPECT_TRUE(combined);
+}
+
+TEST_F(DictionaryFill, StoreFileReplacesTheBuiltinRecords) {
+  root_.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore({Record(900, 300, 100, "a", 1, 10),
+                                                                     Record(901, 50, 50, "b", 2, 15),
+                                                                     Record(902, 85, 85, "c", 3, 1)}));
+  EnsureLensDictionary();
+  ASSERT_EQ(LensDictionary().size(), 3u);
+  EXPECT_EQ(LensDictionary()[0].lens_id, 900u);
+  EXPECT_EQ(LensDictionary()[2].data_version, 1u);
+  EnsureLensDictionary();  // filled once: nothing is appended again
+  EXPECT_EQ(LensDictionary().size(), 3u);
+}
+
+TEST_F(DictionaryFill, TextFormWinsAndMayLeaveItEmpty) {
+  root_.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore({Record(900, 300, 100, "a")}));
+  root_.Write(kLensDictionaryTextPath, std::string("1,2,2,0x1,2.8,From text,5\n"));
+  EnsureLensDictionary();
+  ASSERT_EQ(LensDictionary().size(), 1u);
+  EXPECT_STREQ(LensDictionary()[0].name, "From text");
+
+  LensDictionary().clear();
+  root_.Write(kLensDictionaryTextPath, std::string());
+  EnsureLensDictionary();
+  EXPECT_TRUE(LensDictionary().empty());
+}
+
+TEST_F(DictionaryFill, StoreShorterThanItsHeaderLeavesItEmpty) {
+  root_.Write(kLensDictionaryStorePath, std::string(10, 'x'));
+  EnsureLensDictionary();
+  EXPECT_TRUE(LensDictionary().empty());
+}
+
+}  // namespace
