@@ -50,6 +50,10 @@ class ByteReader {
     if (count != 0) std::memcpy(out, data_ + position_ - count, static_cast<std::size_t>(count));
     return true;
   }
+  // Runs of numbers of one width, read at once: large tables. On a short
+  // read the reader fails and the whole run is zero.
+  bool U16s(std::uint16_t* out, std::size_t count) { return Numbers(out, count); }
+  bool U32s(std::uint32_t* out, std::size_t count) { return Numbers(out, count); }
   bool Skip(std::uint64_t count) { return Take(count); }
   bool Seek(std::uint64_t position) {
     if (!ok_ || position > size_) return ok_ = false;
@@ -63,6 +67,22 @@ class ByteReader {
   bool Take(std::uint64_t count) {
     if (!ok_ || count > size_ - position_) return ok_ = false;
     position_ += count;
+    return true;
+  }
+  template <typename T>
+  bool Numbers(T* out, std::size_t count) {
+    constexpr int width = sizeof(T);
+    if (count > size_ / width || !Take(static_cast<std::uint64_t>(count) * width)) {
+      ok_ = false;
+      if (count != 0) std::memset(out, 0, count * width);
+      return false;
+    }
+    const std::uint8_t* p = data_ + position_ - count * width;
+    for (std::size_t k = 0; k < count; ++k, p += width) {
+      T value = 0;
+      for (int i = 0; i < width; ++i) value = static_cast<T>(value | T(p[i]) << (big_ ? 8 * (width - 1 - i) : 8 * i));
+      out[k] = value;
+    }
     return true;
   }
   std::uint64_t Number(int width) {
