@@ -105,7 +105,8 @@ class ByteReader {
     if (count != 0) std::memcpy(out, data_ + position_ - count, static_cast<std::size_t>(count));
     return true;
   }
-  // Runs of numbers (tables): all of them, or none and zeros.
+  // Runs of numbers of one width, read at once: large tables. On a short
+  // read the reader fails and the whole run is zero.
   bool U16s(std::uint16_t* out, std::size_t count) { return Numbers(out, count); }
   bool U32s(std::uint32_t* out, std::size_t count) { return Numbers(out, count); }
   bool Skip(std::uint64_t count) { return Take(count); }
