@@ -1,6 +1,7 @@
 #include "lensdata/camera/camera_block.h"
 
 #include <cstring>
+#include <vector>
 
 #include "framework/byte_order.h"
 
@@ -83,6 +84,43 @@ void WriteCameraEntry(const CameraEntry3900& entry, SpanWriter* out) {
   out->U16(entry.lens_id_high);
   out->U16(entry.reserved);
   out->U32(entry.block_offset);
+}
+
+bool ReadCameraLensBlock(ByteReader* in, bool has_3900_tables, CameraLensBlock* block) {
+  const std::uint64_t size = has_3900_tables ? kCameraLensBlockSize3900 : kCameraLensBlockSize3500;
+  if (in->remaining() < size) {
+    in->Skip(size);
+    return false;
+  }
+  ReadLensDataHeader(in, &block->header);
+  in->U16s(block->illumination, kCameraIlluminationSize / 2);
+  in->U32s(block->open_fnumber, kCameraOpenFNumberSize / 4);
+  if (has_3900_tables) {
+    in->U16s(block->distortion, kCameraDistortionSize / 2);
+    in->U16s(block->chromatic, kCameraChromaticSize / 2);
+  }
+  return in->ok();
+}
+
+void WriteCameraLensBlock(const CameraLensBlock& block, bool has_3900_tables, SpanWriter* out) {
+  const std::uint64_t size = has_3900_tables ? kCameraLensBlockSize3900 : kCameraLensBlockSize3500;
+  if (out->remaining() < size) {
+    out->Skip(size);
+    return;
+  }
+  // The header's field order is the master data format's; its writer
+  // appends, so the 32 bytes pass through a small buffer.
+  std::vector<std::uint8_t> header;
+  header.reserve(kCameraLensHeaderSize);
+  ByteWriter header_writer(&header, out->order());
+  WriteLensDataHeader(&header_writer, block.header);
+  out->Bytes(header.data(), header.size());
+  out->U16s(block.illumination, kCameraIlluminationSize / 2);
+  out->U32s(block.open_fnumber, kCameraOpenFNumberSize / 4);
+  if (has_3900_tables) {
+    out->U16s(block.distortion, kCameraDistortionSize / 2);
+    out->U16s(block.chromatic, kCameraChromaticSize / 2);
+  }
 }
 
 CameraBlockHeader MakeCameraBlockHeader(const CameraGenerationLayout& layout, std::uint16_t version,

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "lensdata/master/master_file.h"
+
 class ByteReader;
 class SpanWriter;
 
@@ -30,6 +32,9 @@ inline constexpr std::uint32_t kCameraLensBlockSize3500 =
 inline constexpr std::uint32_t kCameraLensBlockSize3900 =
     kCameraLensBlockSize3500 + kCameraDistortionSize + kCameraChromaticSize;
 static_assert(kCameraLensBlockSize3500 == 880 && kCameraLensBlockSize3900 == 2704);
+static_assert(kCameraLensHeaderSize == kLensDataHeaderSize && kCameraIlluminationSize / 2 == kIlluminationValues &&
+              kCameraOpenFNumberSize / 4 == kOpenFNumberValues && kCameraDistortionSize / 2 == kDistortionValues &&
+              kCameraChromaticSize / 2 == kChromaticValues, "a lens block carries the master data's tables");
 
 // Version words: the one that (with a 0x2012 size word) marks 16-byte
 // entries, and the ones the writers start from before the master data's.
@@ -103,6 +108,23 @@ bool ReadCameraEntry(ByteReader* in, CameraEntry3500* entry);
 bool ReadCameraEntry(ByteReader* in, CameraEntry3900* entry);
 void WriteCameraEntry(const CameraEntry3500& entry, SpanWriter* out);
 void WriteCameraEntry(const CameraEntry3900& entry, SpanWriter* out);
+
+// One lens block, numbers in host order: the 32-byte lens data header of
+// the master data format (stored little-endian here, the wide end first),
+// then the tables at fixed places; the 3900 family's blocks also carry the
+// distortion and chromatic tables.
+struct CameraLensBlock {
+  LensDataHeaderFields header;
+  std::uint16_t illumination[kCameraIlluminationSize / 2];
+  std::uint32_t open_fnumber[kCameraOpenFNumberSize / 4];
+  std::uint16_t distortion[kCameraDistortionSize / 2];
+  std::uint16_t chromatic[kCameraChromaticSize / 2];
+};
+
+// From the reader's position, in its byte order; false (the reader failed)
+// when the block does not fit.
+bool ReadCameraLensBlock(ByteReader* in, bool has_3900_tables, CameraLensBlock* block);
+void WriteCameraLensBlock(const CameraLensBlock& block, bool has_3900_tables, SpanWriter* out);
 
 // The header a writer of the generation starts from: version, entry-table
 // offset 48, the given capacity and the part sizes; no entries in use.
