@@ -86,7 +86,7 @@ DaxResult CDaxLensCameraData3500::GetLensPropertySize(std::uint32_t id, std::uin
                                                       std::uint32_t* size) {
   if (id != kPropCameraLensTables) return kErrNotSupported;
   if (type == nullptr || size == nullptr) return kErrInvalidParameter;
-  *type = kPropertyTypeLensBlock;
+  *type = kPropertyTypeBlock;
   *size = LensBlockSize() - kCameraLensHeaderSize;
   return kDaxOk;
 }

@@ -10,12 +10,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/property_entry.h"
 #include "lensdata/camera/camera_block.h"
 #include "lensdata/dictionary/lens_data.h"
 
-// The property of a lens block's tables (a lens block without its header).
+// The property of a lens block's tables (a lens block without its header);
+// its size answers type 14 (kPropertyTypeBlock).
 inline constexpr std::uint32_t kPropCameraLensTables = 0x100041D;
-inline constexpr std::uint32_t kPropertyTypeLensBlock = 14;
 
 class CDaxLensCameraData : public CDaxLensData {
  public:
