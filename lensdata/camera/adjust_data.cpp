@@ -3,26 +3,27 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 #include "framework/byte_order.h"
+#include "framework/property_entry.h"
 #include "lensdata/camera/camera_lens_data.h"
 #include "lensdata/camera/extender_codes.h"
-#include "lensdata/master/lens_master_data.h"
-#include "lensdata/master/lens_master_resource.h"
+#include "lensdata/master/master_lens_data.h"
+#include "lensdata/master/master_resource.h"
 #include "resources/catalogue.h"
 
 namespace {
 
 constexpr std::size_t kNameBytes = sizeof(LensInfoRecord::display_name);
-constexpr std::uint32_t kTypeDataBlock = 6;
-constexpr std::uint32_t kTypeU32 = 9;
 constexpr std::uint32_t kLensFlag80 = 0x80;
 // The candidate a host's name or record starts from, before the master list's own record replaces it.
 constexpr std::uint32_t kCandidateExtenderKind = 3;
 // No room in the block for another lens block or entry.
 constexpr DaxResult kNoRoom = kErrNoMemory;
 
-std::string NameOf(const char* name) { return std::string(name, strnlen(name, kNameBytes)); }
+std::string_view NameOf(const char* name) { return std::string_view(name, strnlen(name, kNameBytes)); }
 
 bool SameName(const char* a, const char* b) { return std::strncmp(a, b, kNameBytes) == 0; }
 
@@ -33,34 +34,30 @@ DaxResult WriteValue(const T& value, std::uint32_t size, void* data) {
   return kDaxOk;
 }
 
-// A master record's value of one header property, of the width it answers in.
-template <typename T>
-bool MasterValue(CDaxLensMasterData* record, std::uint32_t id, T* value) {
-  return record->GetPropertyData(id, 0, sizeof *value, value) == kDaxOk;
-}
-
 // The lens block a master record gives: its header values and tables.
-bool ReadMasterLensBlock(CDaxLensMasterData* record, bool has_3900_tables, CameraLensBlock* block) {
+// A record without its dictionary record answers none of them.
+bool ReadMasterLensBlock(const CDaxLensMasterData& record, bool has_3900_tables, CameraLensBlock* block) {
+  if (record.GetDictionaryIndex() < 0) return false;
+  const DaxLensDataFields& f = record.Fields();
   LensDataHeaderFields& h = block->header;
-  std::uint16_t tele = 0, wide = 0, byte16 = 0, byte17 = 0;
-  bool read = MasterValue(record, kPropLensId, &h.lens_id) && MasterValue(record, kPropDataVersion, &h.data_version) &&
-              MasterValue(record, kPropTeleEnd, &tele) && MasterValue(record, kPropWideEnd, &wide) &&
-              MasterValue(record, kPropHeaderWord4, &h.word4) && MasterValue(record, kPropHeaderByte16, &byte16) &&
-              MasterValue(record, kPropHeaderByte17, &byte17) &&
-              MasterValue(record, kPropCorrectionAvailable, &h.correction_available) &&
-              MasterValue(record, kPropCorrectionOn, &h.correction_on) &&
-              record->GetPropertyData(kPropIllumination, 0, sizeof block->illumination, block->illumination) == kDaxOk &&
-              record->GetPropertyData(kPropOpenFNumber, 0, sizeof block->open_fnumber, block->open_fnumber) == kDaxOk;
-  if (read && has_3900_tables) {
-    read = MasterValue(record, kPropExtenderGeneration, &h.extender_generation) &&
-           record->GetPropertyData(kPropDistortion, 0, sizeof block->distortion, block->distortion) == kDaxOk &&
-           record->GetPropertyData(kPropChromatic, 0, sizeof block->chromatic, block->chromatic) == kDaxOk;
-  }
-  h.byte16 = static_cast<std::uint8_t>(byte16);
-  h.byte17 = static_cast<std::uint8_t>(byte17);
+  h.lens_id = f.lens_id;
+  h.data_version = f.data_version;
   // The camera holds the wide end first.
-  SetFocalEnds(&h, FocalEnds{tele, wide}, FocalOrder::kWideFirst);
-  return read;
+  SetFocalEnds(&h, FocalEnds{f.tele_end, f.wide_end}, FocalOrder::kWideFirst);
+  h.word4 = f.header_word4;
+  h.byte16 = f.header_byte16;
+  h.byte17 = f.header_byte17;
+  h.correction_available = f.correction_available;
+  h.correction_on = f.correction_on;
+  const MasterTables& tables = record.Tables();
+  std::memcpy(block->illumination, tables.illumination, sizeof block->illumination);
+  std::memcpy(block->open_fnumber, tables.open_fnumber, sizeof block->open_fnumber);
+  if (has_3900_tables) {
+    h.extender_generation = f.extender_generation;
+    std::memcpy(block->distortion, tables.distortion, sizeof block->distortion);
+    std::memcpy(block->chromatic, tables.chromatic, sizeof block->chromatic);
+  }
+  return true;
 }
 
 // One entry to write: a lens id sharing the block, and its prime focal length (0 for a zoom).
@@ -88,7 +85,7 @@ void CLensAdjustData::BindOwner(CLensMasterResource* owner) {
 
 DaxResult CLensAdjustData::GetCameraBlockSize(std::uint32_t* type, std::uint32_t* size) {
   if (type == nullptr || size == nullptr) return kErrInvalidParameter;
-  *type = kTypeDataBlock;
+  *type = kPropertyTypeFixedBlock;
   *size = layout_.block_size;
   return kDaxOk;
 }
@@ -117,29 +114,17 @@ DaxResult CLensAdjustData::NormalizeLensName(char* name) {
 
 bool CLensAdjustData::IsLensKnown(const LensInfoRecord& record) {
   if (owner_ == nullptr) return false;
-  std::uint32_t count = 0;
-  if (owner_->GetPropertyData(kPropAdjustLensCount, 0, sizeof count, &count) != kDaxOk) return false;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    LensInfoRecord listed;
-    if (owner_->GetPropertyData(kPropAdjustLensInfo, static_cast<std::int32_t>(i), sizeof listed, &listed) == kDaxOk &&
-        SameName(listed.display_name, record.display_name)) {
-      return true;
-    }
+  for (std::size_t i = 0; i < owner_->ListedCount(); ++i) {
+    if (SameName(owner_->ListedAt(i)->GetLensInfo().display_name, record.display_name)) return true;
   }
   return false;
 }
 
 void CLensAdjustData::CollectMasterNames() {
   master_names_.clear();
-  std::uint32_t count = 0;
-  if (owner_ == nullptr || owner_->GetPropertyData(kPropAdjustLensCount, 0, sizeof count, &count) != kDaxOk) return;
-  master_names_.reserve(count);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    LensInfoRecord listed;
-    if (owner_->GetPropertyData(kPropAdjustLensInfo, static_cast<std::int32_t>(i), sizeof listed, &listed) == kDaxOk) {
-      master_names_.emplace(NameOf(listed.display_name), i);
-    }
-  }
+  if (owner_ == nullptr) return;
+  master_names_.reserve(owner_->ListedCount());
+  for (std::size_t i = 0; i < owner_->ListedCount(); ++i) master_names_.insert(NameOf(owner_->ListedAt(i)->GetLensInfo().display_name));
 }
 
 DaxResult CLensAdjustData::ReadCameraBlock(const void* data, std::uint32_t size, CLensMasterResource* owner) {
@@ -168,7 +153,10 @@ DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t si
   lenses_.clear();
 
   CollectMasterNames();
-  std::unordered_map<std::string, std::size_t> listed;
+  // Listed names by their place in the list, which does not move while it
+  // grows within its reserve.
+  lenses_.reserve(shape.entries_in_use);
+  std::unordered_map<std::string_view, std::size_t> listed;
   DaxResult result = kDaxOk;
   for (std::uint64_t i = 0; i < shape.entries_in_use && result == kDaxOk; ++i) {
     in.Seek(shape.entry_table_offset + i * entry_size_);
@@ -197,9 +185,9 @@ DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t si
     }
     result = lens->Load(data + start, size - start, kLittleEndian, lens_id);
     if (result == kDaxOk) {
-      const LensInfoRecord record = lens->GetLensInfo();
+      const LensInfoRecord& record = lens->GetLensInfo();
       NoteRegisteredLens(record);
-      const std::string name = NameOf(record.display_name);
+      const std::string_view name = NameOf(record.display_name);
       if (master_names_.count(name) == 0) {
         NoteUnknownLens(lens_id);
         result = kErrLensNotInDictionary;
@@ -208,8 +196,8 @@ DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t si
         if (found != listed.end()) {
           MergeListedLens(&lenses_[found->second], record);
         } else {
-          listed.emplace(name, lenses_.size());
           lenses_.push_back(record);
+          listed.emplace(NameOf(lenses_.back().display_name), lenses_.size() - 1);
         }
       }
     }
@@ -228,14 +216,15 @@ DaxResult CLensAdjustData::WriteCameraBlock(void* buffer, const std::uint32_t* s
 
   std::uint16_t version = layout_.start_version;
   std::uint16_t master_version = 0;
-  if (owner_ != nullptr && owner_->GetPropertyData(kPropMasterVersion, 0, sizeof master_version, &master_version) == kDaxOk) {
+  if (owner_ != nullptr &&
+      owner_->GetPropertyData(kPropMasterVersion, 0, sizeof master_version, &master_version) == kDaxOk) {
     version = master_version;
   }
   CameraBlockHeader header = MakeCameraBlockHeader(layout_, version, WrittenEntryCapacity());
   for (const LensInfoRecord& listed : lenses_) {
     if (owner_ == nullptr) return kErrNotReady;
-    owner_->SetPropertyData(kPropAdjustLensInfo, 0, sizeof listed, &listed);
-    CDaxLensMasterData* master = owner_->SelectedRecord();
+    owner_->SetPropertyData(kPropMasterLensInfo, 0, sizeof listed, &listed);
+    CDaxLensMasterData* master = owner_->FindSelectedRecord();
     if (master == nullptr) return kErrNotReady;
     const DaxResult written = WriteLensTree(master, &build);
     if (written == kNoRoom) return written;
@@ -262,21 +251,16 @@ DaxResult CLensAdjustData::WriteLensTree(CDaxLensMasterData* master, BlockBuild*
 }
 
 DaxResult CLensAdjustData::WriteMasterLensBlock(CDaxLensMasterData* record, BlockBuild* build) {
-  LensInfoRecord info;
-  const DaxResult info_read = record->GetPropertyData(kPropLensInfo, 0, sizeof info, &info);
-  if (info_read != kDaxOk) return info_read;
+  const LensInfoRecord& info = record->GetLensInfo();
   if (!WritesExtenderKind(info.extender_kind)) return kDaxOk;
   CameraLensBlock block{};
-  if (!ReadMasterLensBlock(record, layout_.has_3900_tables, &block)) return kErrLensNotInDictionary;
+  if (!ReadMasterLensBlock(*record, layout_.has_3900_tables, &block)) return kErrLensNotInDictionary;
   if (!layout_.has_3900_tables) block.header.lens_id = 0;  // a 3500 block's entries carry the ids
   std::vector<PendingEntry> entries;
-  for (CDaxLensMasterData* member = record; member != nullptr; member = member->GetSameDataChain()) {
-    std::uint16_t lens_id = 0, tele = 0, wide = 0;
-    if (!MasterValue(member, kPropLensId, &lens_id) || !MasterValue(member, kPropTeleEnd, &tele) ||
-        !MasterValue(member, kPropWideEnd, &wide)) {
-      return kErrLensNotInDictionary;
-    }
-    entries.push_back({lens_id, static_cast<std::uint16_t>(wide == tele ? tele : 0)});
+  for (const CDaxLensMasterData* member = record; member != nullptr; member = member->GetSameDataChain()) {
+    if (member->GetDictionaryIndex() < 0) return kErrLensNotInDictionary;
+    const DaxLensDataFields& f = member->Fields();
+    entries.push_back({f.lens_id, static_cast<std::uint16_t>(f.wide_end == f.tele_end ? f.tele_end : 0)});
   }
   // The generation's limits hold whatever capacity word the camera gave.
   if (build->lens_blocks >= layout_.lens_block_capacity || entries.size() > build->entry_limit - build->entries) {
@@ -315,7 +299,7 @@ DaxResult CLensAdjustData::GetPropertySize(std::uint32_t id, std::int32_t, std::
     case kPropAdjustLensBlockCapacity:
     case kPropAdjustFreeLensBlocks:
     case kPropAdjustSizeOnly:
-      *type = kTypeU32;
+      *type = kPropertyTypeU32;
       *size = sizeof(std::uint32_t);
       return kDaxOk;
     case kPropAdjustCameraBlock: return GetCameraBlockSize(type, size);
@@ -390,9 +374,9 @@ DaxResult CLensAdjustData::AddOrReplaceLens(std::uint32_t id, std::int32_t index
   if (index < 0 || static_cast<std::uint64_t>(index) > lenses_.size() + counted_not_listed_) return kDaxOk;
   if (!IsLensKnown(candidate) || ListedIndex(candidate.display_name) >= 0) return kErrInvalidParameter;
 
-  owner_->SetPropertyData(kPropAdjustLensInfo, 0, sizeof candidate, &candidate);
+  owner_->SetPropertyData(kPropMasterLensInfo, 0, sizeof candidate, &candidate);
   LensInfoRecord fresh;
-  const DaxResult selected = owner_->GetPropertyData(kPropAdjustLensInfo, -1, sizeof fresh, &fresh);
+  const DaxResult selected = owner_->GetPropertyData(kPropMasterLensInfo, -1, sizeof fresh, &fresh);
   if (selected != kDaxOk) return selected;
   const bool replaces = static_cast<std::size_t>(index) < lenses_.size();
   const std::int64_t replaced_entries = replaces ? lenses_[static_cast<std::size_t>(index)].entry_count : 0;

@@ -9,8 +9,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <unordered_map>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/result_codes.h"
@@ -126,5 +126,5 @@ class CLensAdjustData {
   CLensMasterResource* owner_ = nullptr;
   std::vector<LensInfoRecord> lenses_;
   // The owner's display names while one block is read.
-  std::unordered_map<std::string, std::uint32_t> master_names_;
+  std::unordered_set<std::string_view> master_names_;
 };
