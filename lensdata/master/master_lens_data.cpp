@@ -188,27 +188,25 @@ void CDaxLensMasterData::Link(CDaxLensMasterData** slot, CDaxLensMasterData* rec
   record->linked_ = true;
 }
 
-DaxResult CDaxLensMasterData::AddSameData(CDaxLensMasterData* record) {
+DaxResult CDaxLensMasterData::AppendCounted(CDaxLensMasterData* CDaxLensMasterData::*chain,
+                                            CDaxLensMasterData* record) {
   if (!CanLink(record)) return kErrInvalidParameter;
   // Each member passed on the way down the chain counts the new entry.
-  for (CDaxLensMasterData* at = this;; at = at->same_data_) {
+  for (CDaxLensMasterData* at = this;; at = at->*chain) {
     ++at->fields_.info.entry_count;
-    if (at->same_data_ == nullptr) {
-      Link(&at->same_data_, record);
+    if (at->*chain == nullptr) {
+      Link(&(at->*chain), record);
       return kDaxOk;
     }
   }
 }
 
+DaxResult CDaxLensMasterData::AddSameData(CDaxLensMasterData* record) {
+  return AppendCounted(&CDaxLensMasterData::same_data_, record);
+}
+
 DaxResult CDaxLensMasterData::AddOtherData(CDaxLensMasterData* record) {
-  if (!CanLink(record)) return kErrInvalidParameter;
-  for (CDaxLensMasterData* at = this;; at = at->other_data_) {
-    ++at->fields_.info.entry_count;
-    if (at->other_data_ == nullptr) {
-      Link(&at->other_data_, record);
-      return kDaxOk;
-    }
-  }
+  return AppendCounted(&CDaxLensMasterData::other_data_, record);
 }
 
 DaxResult CDaxLensMasterData::AddVariant(CDaxLensMasterData* record) {

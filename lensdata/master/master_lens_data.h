@@ -107,6 +107,8 @@ class CDaxLensMasterData : public CDaxLensData {
   bool CanLink(const CDaxLensMasterData* record) const;
   bool TreeHolds(const CDaxLensMasterData* record) const;
   void Link(CDaxLensMasterData** slot, CDaxLensMasterData* record);
+  // Appends at the end of one chain, every member passed counting one entry more.
+  DaxResult AppendCounted(CDaxLensMasterData* CDaxLensMasterData::*chain, CDaxLensMasterData* record);
 
   MasterTables tables_;
   std::uint32_t suffix_pending_ = 1;
