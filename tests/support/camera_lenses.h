@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,11 +28,10 @@ inline CameraLensSet MakeCameraLensSet(const std::vector<std::uint32_t>& ids_per
   std::uint16_t id = first_id;
   for (std::size_t group = 0; group < ids_per_group.size(); ++group) {
     const auto focal = static_cast<std::uint16_t>(20 + 5 * group);
-    char name[64];
-    std::snprintf(name, sizeof name, "Lens %zu %umm", group, static_cast<unsigned>(focal));
+    const std::string name = "Lens " + std::to_string(group) + " " + std::to_string(focal) + "mm";
     set.names.push_back(name);
     for (std::uint32_t k = 0; k < ids_per_group[group]; ++k, ++id) {
-      set.dictionary.push_back(MakeLens(id, focal, focal, name, flags, 1000u + id));
+      set.dictionary.push_back(MakeLens(id, focal, focal, name.c_str(), flags, 1000u + id));
       set.master.push_back(MasterLens{id, focal, 0});
     }
   }

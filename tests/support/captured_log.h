@@ -1,10 +1,9 @@
-// Collects what the lens code logs, standing in for the library's log
-// manager while it lives (the lens code's category only).
+// Collects what the lens code logs (category 0x100), standing in for the
+// library's log manager while it lives.
 #pragma once
 
 #include <string>
 
-#include "framework/log.h"
 #include "framework/log_manager.h"
 
 namespace quvax::testing {

@@ -45,7 +45,7 @@ class Camera3500 : public ::testing::Test {
          MakeLens(0x0903, 20, 20, "Wide 20", 0x2, 3006), MakeLens(0x0904, 20, 20, "Wide 20", 0x2, 3007),
          MakeLens(0x0905, 18, 55, "Zoom 18-55", 0x4, 3008), MakeLens(0x0906, 18, 50, "Zoom 18-55", 0x4, 3009),
          MakeLens(0x0907, 35, 35, "Orphan 35", 0x1, 3010),
-         MakeLens(0x0908, 200, 70, quvax::catalogue::kNormalizedFamilyName, 0x8, 3011)},
+         MakeLens(0x0908, 70, 200, quvax::catalogue::kNormalizedFamilyName, 0x8, 3011)},
         {{0x0900, 70, 24}, {0x0901, 300, 0}, {0x0901, 600, 0}, {0x0902, 20, 0}, {0x0903, 20, 0}, {0x0904, 20, 0},
          {0x0905, 55, 18}, {0x0906, 50, 18}, {0x0908, 200, 70}});
   }
