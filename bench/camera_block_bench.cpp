@@ -85,3 +85,4 @@ void BM_WriteFull3500BlockVsMemcpy(benchmark::State& state) {
 BENCHMARK(BM_WriteFull3500BlockVsMemcpy)->UseManualTime();
 
 }  // namespace
+BENCHMARK_MAIN();

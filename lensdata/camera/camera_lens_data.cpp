@@ -126,6 +126,7 @@ DaxResult CDaxLensCameraData3500::ReadBlock(const std::uint8_t* source, std::uin
   if (source == nullptr || size < LensBlockSize()) return kErrInvalidParameter;
   ByteReader in(source, LensBlockSize(), SelectorByteOrder(order));
   ReadCameraLensBlock(&in, has_3900_tables, &block_);
+  named_ = false;
   // The header as ReadHeader of the object's form takes it (the 3900 form
   // also its extender generation).
   TakeHeader(block_.header, order, has_3900_tables);
@@ -137,16 +138,45 @@ DaxResult CDaxLensCameraData3500::ReadBody(const std::uint8_t* source, std::uint
 }
 
 DaxResult CDaxLensCameraData3500::Load(const std::uint8_t* source, std::uint64_t size, std::uint32_t order,
-                                       std::uint16_t lens_id) {
+                                       std::uint16_t lens_id, const DictionaryLookup* lookup) {
   // No block is no lens: a null source is refused, never taken as one read.
   if (source == nullptr) return kErrInvalidParameter;
   const DaxResult body = ReadBody(source, size, order);
   if (body != kDaxOk) return body;
+  return Identify(lens_id, lookup);
+}
+
+DaxResult CDaxLensCameraData3500::Identify(std::uint16_t lens_id, const DictionaryLookup* lookup) {
   // The entry names the lens; a 3500 block's own id word is 0.
   fields_.lens_id = lens_id;
-  SetDictionaryIndex(FindDictionaryIndex());
-  if (GetDictionaryIndex() < 0) return kErrLensNotInDictionary;
+  // A lent index is trusted only where the dictionary still says the same;
+  // the walk also writes the log line of a lens the dictionary lacks.
+  std::int32_t found = lookup != nullptr ? lookup->Find(fields_.lens_id, fields_.tele_end, fields_.wide_end) : -1;
+  const LensRecordList& dictionary = LensDictionary();
+  if (found >= 0 && (static_cast<std::size_t>(found) >= dictionary.size() ||
+                     dictionary[static_cast<std::size_t>(found)].lens_id != fields_.lens_id ||
+                     dictionary[static_cast<std::size_t>(found)].tele_end != fields_.tele_end ||
+                     dictionary[static_cast<std::size_t>(found)].wide_end != fields_.wide_end)) {
+    found = -1;
+  }
+  if (found < 0) found = FindDictionaryIndex();
+  const std::int32_t previous = named_ ? GetDictionaryIndex() : -1;
+  SetDictionaryIndex(found);
+  named_ = false;
+  if (found < 0) return kErrLensNotInDictionary;
+  // Another id of the lens this block was just named for: a record of the
+  // same name and flags names it alike, so only its id words change.
+  const LensDictionaryRecord& record = dictionary[static_cast<std::size_t>(found)];
+  if (previous >= 0 && static_cast<std::size_t>(previous) < dictionary.size()) {
+    const LensDictionaryRecord& before = dictionary[static_cast<std::size_t>(previous)];
+    if (before.flags == record.flags && std::memcmp(before.name, record.name, sizeof record.name) == 0) {
+      FillLensIds(record);
+      named_ = true;
+      return kDaxOk;
+    }
+  }
   FillLensInfo();
+  named_ = true;
   return kDaxOk;
 }
 

@@ -48,13 +48,7 @@ void CDaxLensData::FillLensInfo() {
   std::memset(&info, 0, sizeof info);
   info.flags = record.flags;
   info.entry_count = 1;
-  // A data code beyond 16 bits (a store file is outside input) must not
-  // spill into the lens id half.
-  info.lens_id_data_code = (record.lens_id << 16) | (record.data_code & 0xFFFF);
-  info.wide_end_variant = record.wide_end;
-  if (record.lens_id == quvax::catalogue::kVariantLensId && record.wide_end == kVariantWideEnd) {
-    info.wide_end_variant |= kVariantBit;
-  }
+  FillLensIds(record);
   switch (fields_.extender_generation) {
     case 0:
       info.extender_kind = (record.flags & (kLensFlagExtender2x | kLensFlagExtender14x)) != 0 ? kExtenderPresent
@@ -64,6 +58,17 @@ void CDaxLensData::FillLensInfo() {
     default: info.extender_kind = kExtenderNone; break;
   }
   FormatLensName(record, sizeof info.display_name, info.display_name);
+}
+
+void CDaxLensData::FillLensIds(const LensDictionaryRecord& record) {
+  LensInfoRecord& info = fields_.info;
+  // A data code beyond 16 bits (a store file is outside input) must not
+  // spill into the lens id half.
+  info.lens_id_data_code = (record.lens_id << 16) | (record.data_code & 0xFFFF);
+  info.wide_end_variant = record.wide_end;
+  if (record.lens_id == quvax::catalogue::kVariantLensId && record.wide_end == kVariantWideEnd) {
+    info.wide_end_variant |= kVariantBit;
+  }
 }
 
 DaxResult CDaxLensData::GetPropertyData(std::uint32_t id, std::int32_t, std::uint32_t size, void* data) {

@@ -75,5 +75,10 @@ class CDaxLensData : public CDaxObject {
   void SetDictionaryIndex(std::int32_t index) { fields_.dictionary_index = index; }
 
  protected:
+  // The information record's lens-id-and-code and wide-end-and-variant
+  // words, from a dictionary record (the part of FillLensInfo that differs
+  // between lens ids of one lens).
+  void FillLensIds(const LensDictionaryRecord& record);
+
   DaxLensDataFields fields_;
 };

@@ -45,9 +45,10 @@ class Camera3500 : public ::testing::Test {
          MakeLens(0x0903, 20, 20, "Wide 20", 0x2, 3006), MakeLens(0x0904, 20, 20, "Wide 20", 0x2, 3007),
          MakeLens(0x0905, 18, 55, "Zoom 18-55", 0x4, 3008), MakeLens(0x0906, 18, 50, "Zoom 18-55", 0x4, 3009),
          MakeLens(0x0907, 35, 35, "Orphan 35", 0x1, 3010),
-         MakeLens(0x0908, 70, 200, quvax::catalogue::kNormalizedFamilyName, 0x8, 3011)},
+         MakeLens(0x0908, 70, 200, quvax::catalogue::kNormalizedFamilyName, 0x8, 3011),
+         MakeLens(0x090A, 24, 70, "Other 24-70", 0x1, 3012)},
         {{0x0900, 70, 24}, {0x0901, 300, 0}, {0x0901, 600, 0}, {0x0902, 20, 0}, {0x0903, 20, 0}, {0x0904, 20, 0},
-         {0x0905, 55, 18}, {0x0906, 50, 18}, {0x0908, 200, 70}});
+         {0x0905, 55, 18}, {0x0906, 50, 18}, {0x0908, 200, 70}, {0x090A, 70, 24}});
   }
   void TearDown() override { LensDictionary().clear(); }
 
@@ -137,8 +138,8 @@ TEST_F(Camera3500, OneLensAtItsPlaces) {
   const MasterRecordData expected = quvax::testing::MakeMasterRecord({0x0900, 70, 24}, 1);
   EXPECT_EQ(lens.header.word4, expected.header.word4);
   EXPECT_EQ(lens.header.byte16, expected.header.byte16);
-  EXPECT_EQ(std::memcmp(lens.illumination, expected.tables.illumination, sizeof lens.illumination), 0);
-  EXPECT_EQ(std::memcmp(lens.open_fnumber, expected.tables.open_fnumber, sizeof lens.open_fnumber), 0);
+  EXPECT_EQ(std::memcmp(lens.tables.illumination, expected.tables.illumination, sizeof lens.tables.illumination), 0);
+  EXPECT_EQ(std::memcmp(lens.tables.open_fnumber, expected.tables.open_fnumber, sizeof lens.tables.open_fnumber), 0);
   // Nothing after the one lens block.
   EXPECT_TRUE(std::all_of(block.begin() + 1072 + 880, block.end(), [](std::uint8_t b) { return b == 0; }));
   EXPECT_TRUE(std::all_of(block.begin() + 56, block.begin() + 1072, [](std::uint8_t b) { return b == 0; }));
@@ -274,6 +275,7 @@ TEST_F(Camera3500, HandBuiltBlocks) {
       {"shorter than its header", two, {}, 47, 1072, 96, 0},
       {"entries past the end", far, {{0x0900, 0, 0}}, 48 + 199 * 8, 1072, 96, 0},
       {"the same lens twice", two, {{0x0900, 0, 0}, {0x0900, 0, 0}}, kBlockSize, 1072, 0, 1},
+      {"two lenses of other names on one block", two, {{0x0900, 0, 0}, {0x090A, 0, 0}}, kBlockSize, 1072, 0, 2},
       {"no entries", GenerationHeader(CameraGeneration::k3500, 3900, 0), {}, kBlockSize, 1072, 0, 0},
   };
   for (const Case& c : cases) {
