@@ -54,31 +54,26 @@ LensDataHeaderFields CameraLensHeader(const CDaxLensMasterData& record, bool has
 // A display name read from a camera is zero from its end to the end of its
 // field, so the whole field stands for the name: compared and hashed whole.
 std::uint64_t FieldHash(const char (&name)[kNameBytes]) {
-  std::uint64_t hash = 0x9E3779B97F4A7C15ull;
-  for (std::size_t at = 0; at < kNameBytes; at += 8) {
+  // Each word by its own odd multiplier, summed: no chain of dependent
+  // steps; a lookup checks the name itself anyway.
+  static constexpr std::uint64_t kMultipliers[kNameBytes / 8] = {
+      0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0xD6E8FEB86659FD93ull,
+      0xFF51AFD7ED558CCDull, 0xC4CEB9FE1A85EC53ull, 0x94D049BB133111EBull, 0xBF58476D1CE4E5B9ull};
+  std::uint64_t hash = 0;
+  for (std::size_t k = 0; k < kNameBytes / 8; ++k) {
     std::uint64_t word;
-    std::memcpy(&word, name + at, 8);
-    hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
-    hash ^= hash >> 32;
+    std::memcpy(&word, name + 8 * k, 8);
+    hash += word * kMultipliers[k];
   }
-  return hash;
+  return hash ^ (hash >> 31);
 }
 
 bool SameField(const char (&a)[kNameBytes], const char (&b)[kNameBytes]) { return std::memcmp(a, b, kNameBytes) == 0; }
 
-std::uint64_t NameHash(std::string_view name) {
-  std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ name.size();
-  std::size_t at = 0;
-  for (; at + 8 <= name.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, name.data() + at, 8);
-    hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
-    hash ^= hash >> 32;
-  }
-  std::uint64_t tail = 0;
-  std::memcpy(&tail, name.data() + at, name.size() - at);
-  hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
-  return hash ^ (hash >> 29);
+// A name as a camera read leaves it: zero after its end to the end of the field.
+void PadName(const char* name, char (&padded)[kNameBytes]) {
+  std::memset(padded, 0, kNameBytes);
+  std::memcpy(padded, name, strnlen(name, kNameBytes));
 }
 
 }  // namespace
@@ -137,15 +132,21 @@ void CLensAdjustData::BuildMasterNames() {
   master_names_.fresh = true;
   master_names_.index.reset(new FlatIndex<std::uint32_t>(master_names_.count));
   for (std::size_t i = 0; i < master_names_.count; ++i) {
-    master_names_.index->Insert(NameHash(NameOf(owner_->ListedAt(i)->GetLensInfo().display_name)),
-                                static_cast<std::uint32_t>(i));
+    char padded[kNameBytes];
+    PadName(owner_->ListedAt(i)->GetLensInfo().display_name, padded);
+    master_names_.index->Insert(FieldHash(padded), static_cast<std::uint32_t>(i));
   }
 }
 
 CDaxLensMasterData* CLensAdjustData::FindMasterRecord(const char* display_name) {
+  char padded[kNameBytes];
+  PadName(display_name, padded);
+  return FindMasterRecord(padded, FieldHash(padded));
+}
+
+CDaxLensMasterData* CLensAdjustData::FindMasterRecord(const char (&padded)[kDisplayNameBytes], std::uint64_t hash) {
   if (owner_ == nullptr) return nullptr;
-  const std::string_view name = NameOf(display_name);
-  const std::uint64_t hash = NameHash(name);
+  const std::string_view name = NameOf(padded);
   for (;;) {
     if (master_names_.index == nullptr || master_names_.owner != owner_ ||
         master_names_.count != owner_->ListedCount()) {

@@ -33,6 +33,8 @@ inline constexpr std::uint32_t kPropAdjustOwner = 0x2004;  // never served to a 
 inline constexpr std::uint32_t kPropAdjustSizeOnly = 0x20001002;
 inline constexpr std::uint32_t kPropAdjustCameraBlock = 0x100041D;
 
+inline constexpr std::size_t kDisplayNameBytes = sizeof(LensInfoRecord::display_name);
+
 // Lens flag a camera's version comparison marks (counted apart, not listed,
 // on cameras whose level for it is at least 1).
 inline constexpr std::uint32_t kLensFlagUpToDate = 0x10000;
@@ -99,6 +101,8 @@ class CLensAdjustData {
 
   // The first record the owner lists under this display name; null when none.
   CDaxLensMasterData* FindMasterRecord(const char* display_name);
+  // The same for a name zero to the end of its field, with its hash.
+  CDaxLensMasterData* FindMasterRecord(const char (&padded)[kDisplayNameBytes], std::uint64_t hash);
 
  private:
   // A lens block to write: its record and its entries (itself and its same-data chain).

@@ -91,29 +91,13 @@ DaxResult CDaxLensCameraData3500::GetLensPropertySize(std::uint32_t id, std::uin
   return kDaxOk;
 }
 
-void CDaxLensCameraData3500::TakeHeader(const LensDataHeaderFields& header, std::uint32_t order,
-                                        bool extender_generation) {
-  fields_.byte_order = order;
-  const FocalEnds ends = FocalEndsOf(header);
-  fields_.lens_id = header.lens_id;
-  fields_.data_version = header.data_version;
-  fields_.tele_end = ends.tele;
-  fields_.wide_end = ends.wide;
-  fields_.header_word4 = header.word4;
-  fields_.header_byte16 = header.byte16;
-  fields_.header_byte17 = header.byte17;
-  fields_.correction_available = header.correction_available;
-  fields_.correction_on = header.correction_on;
-  if (extender_generation) fields_.extender_generation = header.extender_generation;
-}
-
 DaxResult CDaxLensCameraData3500::ReadHeaderFields(const std::uint8_t* source, std::uint64_t size,
                                                    std::uint32_t order, bool extender_generation) {
   if (source == nullptr || size < kCameraLensHeaderSize) return kErrInvalidParameter;
   ByteReader in(source, kCameraLensHeaderSize, SelectorByteOrder(order));
   LensDataHeaderFields header;
   ReadLensDataHeader(&in, &header);
-  TakeHeader(header, order, extender_generation);
+  TakeHeaderValues(header, order, extender_generation);
   return kDaxOk;
 }
 
@@ -129,7 +113,7 @@ DaxResult CDaxLensCameraData3500::ReadBlock(const std::uint8_t* source, std::uin
   named_ = false;
   // The header as ReadHeader of the object's form takes it (the 3900 form
   // also its extender generation).
-  TakeHeader(block_.header, order, has_3900_tables);
+  TakeHeaderValues(block_.header, order, has_3900_tables);
   return kDaxOk;
 }
 
@@ -149,17 +133,8 @@ DaxResult CDaxLensCameraData3500::Load(const std::uint8_t* source, std::uint64_t
 DaxResult CDaxLensCameraData3500::Identify(std::uint16_t lens_id, const DictionaryLookup* lookup) {
   // The entry names the lens; a 3500 block's own id word is 0.
   fields_.lens_id = lens_id;
-  // A lent index is trusted only where the dictionary still says the same;
-  // the walk also writes the log line of a lens the dictionary lacks.
-  std::int32_t found = lookup != nullptr ? lookup->Find(fields_.lens_id, fields_.tele_end, fields_.wide_end) : -1;
+  const std::int32_t found = FindDictionaryIndex(lookup);
   const LensRecordList& dictionary = LensDictionary();
-  if (found >= 0 && (static_cast<std::size_t>(found) >= dictionary.size() ||
-                     dictionary[static_cast<std::size_t>(found)].lens_id != fields_.lens_id ||
-                     dictionary[static_cast<std::size_t>(found)].tele_end != fields_.tele_end ||
-                     dictionary[static_cast<std::size_t>(found)].wide_end != fields_.wide_end)) {
-    found = -1;
-  }
-  if (found < 0) found = FindDictionaryIndex();
   const std::int32_t previous = named_ ? GetDictionaryIndex() : -1;
   SetDictionaryIndex(found);
   named_ = false;

@@ -80,7 +80,6 @@ class CDaxLensCameraData3500 : public CDaxLensCameraData {
   // The header's values, the 3900 form also taking the extender generation.
   DaxResult ReadHeaderFields(const std::uint8_t* source, std::uint64_t size, std::uint32_t order,
                              bool extender_generation);
-  void TakeHeader(const LensDataHeaderFields& header, std::uint32_t order, bool extender_generation);
   DaxResult ReadBlock(const std::uint8_t* source, std::uint64_t size, std::uint32_t order, bool has_3900_tables);
 
  private:

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "framework/log.h"
+#include "lensdata/dictionary/dictionary_lookup.h"
+#include "lensdata/master/master_file.h"
 #include "lensdata/builtin_tables.h"
 
 namespace {
@@ -38,6 +40,33 @@ std::int32_t CDaxLensData::FindDictionaryIndex() {
   LogRawPrintf(kLogLensData, "!!! Database unknown Lens %d W:%d T:%d\n", fields_.lens_id, fields_.wide_end,
                fields_.tele_end);
   return -1;
+}
+
+std::int32_t CDaxLensData::FindDictionaryIndex(const DictionaryLookup* lookup) {
+  const std::int32_t found = lookup != nullptr ? lookup->Find(fields_.lens_id, fields_.tele_end, fields_.wide_end) : -1;
+  const LensRecordList& dictionary = LensDictionary();
+  if (found >= 0 && static_cast<std::size_t>(found) < dictionary.size()) {
+    const LensDictionaryRecord& r = dictionary[static_cast<std::size_t>(found)];
+    if (r.lens_id == fields_.lens_id && r.tele_end == fields_.tele_end && r.wide_end == fields_.wide_end) return found;
+  }
+  // The walk also writes the log line of a lens the dictionary lacks.
+  return FindDictionaryIndex();
+}
+
+void CDaxLensData::TakeHeaderValues(const LensDataHeaderFields& header, std::uint32_t order,
+                                    bool with_extender_generation) {
+  fields_.byte_order = order;
+  fields_.lens_id = header.lens_id;
+  fields_.data_version = header.data_version;
+  const FocalEnds ends = FocalEndsOf(header);
+  fields_.tele_end = ends.tele;
+  fields_.wide_end = ends.wide;
+  fields_.header_word4 = header.word4;
+  fields_.header_byte16 = header.byte16;
+  fields_.header_byte17 = header.byte17;
+  fields_.correction_available = header.correction_available;
+  fields_.correction_on = header.correction_on;
+  fields_.extender_generation = with_extender_generation ? header.extender_generation : 0;
 }
 
 void CDaxLensData::FillLensInfo() {

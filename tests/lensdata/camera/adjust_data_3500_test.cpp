@@ -82,6 +82,15 @@ class Camera3500 : public ::testing::Test {
     EXPECT_EQ(other.ReadCameraBlock(block.data(), static_cast<std::uint32_t>(block.size()), master_.get()), expected);
     return other.GetLenses();
   }
+  // The block a fresh adjust data writes after reading this one.
+  std::vector<std::uint8_t> Rewritten(const std::vector<std::uint8_t>& block) {
+    CLensAdjustData3500 other;
+    EXPECT_EQ(other.ReadCameraBlock(block.data(), static_cast<std::uint32_t>(block.size()), master_.get()), 0u);
+    std::vector<std::uint8_t> again(kBlockSize);
+    const std::uint32_t size = kBlockSize;
+    EXPECT_EQ(other.WriteCameraBlock(again.data(), &size), 0u);
+    return again;
+  }
   static void ExpectSameLenses(const std::vector<LensInfoRecord>& a, const std::vector<LensInfoRecord>& b) {
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -170,12 +179,7 @@ TEST_F(Camera3500, SameDataIdsShareOneBlock) {
   EXPECT_STREQ(back[0].display_name, "Wide 20");
   EXPECT_STREQ(back[1].display_name, "Zoom 18-55");
   // And the block read back writes the same bytes.
-  CLensAdjustData3500 other;
-  ASSERT_EQ(other.ReadCameraBlock(block.data(), kBlockSize, master_.get()), 0u);
-  std::vector<std::uint8_t> again(kBlockSize);
-  const std::uint32_t size = kBlockSize;
-  ASSERT_EQ(other.WriteCameraBlock(again.data(), &size), 0u);
-  EXPECT_EQ(again, block);
+  EXPECT_EQ(Rewritten(block), block);
 }
 
 TEST_F(Camera3500, AFullCameraRoundTrips) {
@@ -190,12 +194,7 @@ TEST_F(Camera3500, AFullCameraRoundTrips) {
   EXPECT_EQ(header.entries_in_use, 128u);
   EXPECT_EQ(EntryAt(block, 127).block_offset, 39u * 880);
   ExpectSameLenses(ReadBack(block), adjust_->GetLenses());
-  CLensAdjustData3500 other;
-  ASSERT_EQ(other.ReadCameraBlock(block.data(), kBlockSize, master_.get()), 0u);
-  std::vector<std::uint8_t> again(kBlockSize);
-  const std::uint32_t size = kBlockSize;
-  ASSERT_EQ(other.WriteCameraBlock(again.data(), &size), 0u);
-  EXPECT_EQ(again, block);
+  EXPECT_EQ(Rewritten(block), block);
   std::int32_t free_blocks = 7;
   ASSERT_EQ(adjust_->GetPropertyData(kPropAdjustFreeLensBlocks, 0, 4, &free_blocks), 0u);
   EXPECT_EQ(free_blocks, 0);
