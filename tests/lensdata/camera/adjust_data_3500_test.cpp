@@ -124,6 +124,7 @@ TEST_F(Camera3500, EmptyListWritesTheHeaderAlone) {
       MakeBlockImage<CameraEntry3500>(GenerationHeader(CameraGeneration::k3500, 3900), {}, kBlockSize);
   EXPECT_EQ(block, expected);
   EXPECT_TRUE(ReadBack(block).empty());
+  EXPECT_EQ(Rewritten(block), block);
 }
 
 TEST_F(Camera3500, OneLensAtItsPlaces) {
@@ -155,6 +156,7 @@ TEST_F(Camera3500, OneLensAtItsPlaces) {
 
   const std::vector<LensInfoRecord> back = ReadBack(block);
   ExpectSameLenses(back, adjust_->GetLenses());
+  EXPECT_EQ(Rewritten(block), block);
 }
 
 TEST_F(Camera3500, SameDataIdsShareOneBlock) {
