@@ -241,7 +241,37 @@ TEST_P(Family, WrittenCapacityWord) {
   EXPECT_EQ(HeaderOf(camera.Write()).entry_capacity, GetParam() == 3900 ? 128u : 40u);
 }
 
+TEST_P(Family, ACameraCapacityWordNeverHoldsMore) {
+  const CameraGenerationLayout& layout = CameraLayoutOf(GetParam() == 3900 ? CameraGeneration::k3900 : CameraGeneration::k3900Ex);
+  // Lenses of 4 ids each: a few more entries than the generation holds, in fewer lens blocks.
+  const std::uint32_t lenses = layout.entry_capacity / 4 + 1;
+  const CameraLensSet set = MakeCameraLensSet(std::vector<std::uint32_t>(lenses + 1, 4));
+  Camera camera(GetParam(), CameraModel(), false, set.dictionary, set.master);
+  CameraBlockHeader header = MakeCameraBlockHeader(layout, 3900, 0xFFFF);
+  const std::vector<std::uint8_t> wide = MakeBlockImage<CameraEntry3900>(header, {}, camera.block_size);
+  ASSERT_EQ(camera.adjust->ReadCameraBlock(wide.data(), camera.block_size, camera.master.get()), 0u);
+  for (std::uint32_t i = 0; i < lenses; ++i) ASSERT_EQ(camera.Add(set.names[i]), 0u) << i;
+  const std::vector<std::uint8_t> refused = camera.Write(3);
+  EXPECT_TRUE(std::all_of(refused.begin(), refused.end(), [](std::uint8_t b) { return b == 0xAB; }));
+  // Size 0 removes the lens at the index; the name given must be one the
+  // master list holds and the camera does not.
+  ASSERT_EQ(camera.adjust->SetPropertyData(kPropAdjustLensName, 0, 0, set.names[lenses].c_str()), 0u);
+  const std::vector<std::uint8_t> block = camera.Write();
+  EXPECT_EQ(HeaderOf(block).entries_in_use, layout.entry_capacity);
+  EXPECT_EQ(HeaderOf(block).entry_capacity, GetParam() == 3900 ? 128u : 0xFFFFu);
+}
+
 INSTANTIATE_TEST_SUITE_P(Generations, Family, ::testing::Values(3900, 3901, 3902));
+
+TEST(Generations, TheFlagWordOfCategory80Lenses) {
+  // A 3900 body that takes lenses of category 0x80.
+  Camera camera(3900, 0x3140, false, {MakeLens(0x0930, 50, 50, "Adapter lens", 0x80, 4100)}, {{0x0930, 50, 0}});
+  ASSERT_EQ(camera.Add("Adapter lens"), 0u);
+  const CameraEntry3900 entry = EntryAt(camera.Write(), 0);
+  EXPECT_EQ(entry.flag80, 1u);
+  EXPECT_EQ(entry.extender_code, 0xFFu);
+  LensDictionary().clear();
+}
 
 TEST(Generations, ChosenByLensDataFormat) {
   struct Case {
