@@ -24,6 +24,7 @@ namespace {
 using quvax::testing::CameraLensSet;
 using quvax::testing::CapturedLog;
 using quvax::testing::GenerationHeader;
+using quvax::testing::HeaderOf;
 using quvax::testing::MakeBlockImage;
 using quvax::testing::MakeCameraLensSet;
 using quvax::testing::MakeLens;
@@ -95,20 +96,7 @@ struct Camera {
   }
 };
 
-CameraEntry3900 EntryAt(const std::vector<std::uint8_t>& block, std::size_t index) {
-  ByteReader in(block.data(), block.size());
-  in.Seek(kCameraEntryTableOffset + index * kCameraEntrySize3900);
-  CameraEntry3900 entry{};
-  ReadCameraEntry(&in, &entry);
-  return entry;
-}
 
-CameraBlockHeader HeaderOf(const std::vector<std::uint8_t>& block) {
-  ByteReader in(block.data(), block.size());
-  CameraBlockHeader header{};
-  ReadCameraBlockHeader(&in, &header);
-  return header;
-}
 
 class Family : public ::testing::TestWithParam<std::int32_t> {
  protected:
@@ -135,7 +123,7 @@ TEST_P(Family, ExtenderKindsRoundTrip) {
   } expected[] = {{0x0901, 300, 0xFF, 0}, {0x0901, 600, 0, 1}, {0x0901, 600, 2, 2}, {0x0901, 420, 1, 3},
                   {0x0902, 20, 0xFF, 4},  {0x0903, 20, 0xFF, 4}};
   for (std::size_t i = 0; i < 6; ++i) {
-    const CameraEntry3900 entry = EntryAt(block, i);
+    const CameraEntry3900 entry = quvax::testing::EntryAt<CameraEntry3900>(block, i);
     EXPECT_EQ(entry.lens_id_low, expected[i].lens_id) << i;
     EXPECT_EQ(entry.focal_length, expected[i].focal) << i;
     EXPECT_EQ(entry.extender_code, expected[i].extender_code) << i;
@@ -178,7 +166,7 @@ TEST_P(Family, AFullCameraAndOneLensTooMany) {
   for (std::uint32_t i = 0; i < blocks; ++i) ASSERT_EQ(camera.Add(set.names[i]), 0u) << i;
   const std::vector<std::uint8_t> block = camera.Write();
   EXPECT_EQ(HeaderOf(block).entries_in_use, layout.entry_capacity);
-  EXPECT_EQ(EntryAt(block, layout.entry_capacity - 1).block_offset, (blocks - 1) * 2704);
+  EXPECT_EQ(quvax::testing::EntryAt<CameraEntry3900>(block, layout.entry_capacity - 1).block_offset, (blocks - 1) * 2704);
   const std::unique_ptr<CLensAdjustData> reader = camera.Reader(GetParam(), block);
   EXPECT_EQ(Names(*reader), Names(*camera.adjust));
   std::vector<std::uint8_t> again(camera.block_size);
@@ -267,7 +255,7 @@ TEST(Generations, TheFlagWordOfCategory80Lenses) {
   // A 3900 body that takes lenses of category 0x80.
   Camera camera(3900, 0x3140, false, {MakeLens(0x0930, 50, 50, "Adapter lens", 0x80, 4100)}, {{0x0930, 50, 0}});
   ASSERT_EQ(camera.Add("Adapter lens"), 0u);
-  const CameraEntry3900 entry = EntryAt(camera.Write(), 0);
+  const CameraEntry3900 entry = quvax::testing::EntryAt<CameraEntry3900>(camera.Write(), 0);
   EXPECT_EQ(entry.flag80, 1u);
   EXPECT_EQ(entry.extender_code, 0xFFu);
   LensDictionary().clear();
