@@ -6,7 +6,8 @@
 // has room) has the generation's size, reads back to the same names in the
 // same order, and rebuilds to itself when the camera gave the generation's
 // capacity word. An Ex block is also compared with the master data's
-// versions, on a master list of its own.
+// versions (the marks it leaves in the master list change no name, block
+// or entry the other checks look at).
 #include <cstring>
 #include <memory>
 #include <string>
@@ -27,19 +28,15 @@ const Generation kGenerations[] = {{3500, quvax::testing::kCamera3600},
                                    {3901, quvax::testing::kCamera3901},
                                    {3902, quvax::testing::kCamera3901}};
 
-const std::vector<std::uint8_t>& BuiltinImage() {
-  static const std::vector<std::uint8_t> bytes = [] {
+CLensMasterResource3500* MasterList(std::size_t generation) {
+  static const std::vector<std::uint8_t> builtin = [] {
     quvax::fuzz::FreshDataRoot();
     const MasterImage image = LoadMasterImage();
     return std::vector<std::uint8_t>(image.data(), image.data() + image.size());
   }();
-  return bytes;
-}
-
-CLensMasterResource3500* MasterList(std::size_t generation) {
   static quvax::testing::MasterListPtr lists[4];
   if (lists[generation] == nullptr) {
-    lists[generation] = quvax::testing::MakeMasterList(BuiltinImage(), kGenerations[generation].camera_model);
+    lists[generation] = quvax::testing::MakeMasterList(builtin, kGenerations[generation].camera_model);
   }
   return lists[generation].get();
 }
@@ -104,10 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::unique_ptr<CLensAdjustData> adjust = Adjust(generation);
   const DaxResult read = adjust->ReadCameraBlock(block.data(), length, master);
   if (kGenerations[generation].format == 3901) {
-    // The comparison marks the lenses of its own master list.
-    quvax::testing::MasterListPtr own = quvax::testing::MakeMasterList(BuiltinImage(), quvax::testing::kCamera3901);
     std::unique_ptr<CLensAdjustData> compare = Adjust(generation);
-    compare->ReadCameraBlock(nullptr, 0, own.get());
+    compare->ReadCameraBlock(nullptr, 0, master);
     const DaxResult compared = compare->CompareCameraVersions(block.data(), length);
     QUVAX_FUZZ_CHECK(compared == 0 || compared == 96 || compared == 6 || compared == 2);
     QUVAX_FUZZ_CHECK(compare->GetLenses().empty());
