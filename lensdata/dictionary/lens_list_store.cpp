@@ -95,12 +95,11 @@ bool LessLensDictionaryRecord(const LensDictionaryRecord& a, const LensDictionar
   return Less(KeyOf(a), KeyOf(b), ByBytes);
 }
 
-void SortLensList(LensRecordList* list) {
-  const std::size_t n = list->size();
-  if (n < 2) return;
+std::vector<std::uint32_t> SortedLensOrder(const std::vector<const LensDictionaryRecord*>& records) {
+  const std::size_t n = records.size();
   std::vector<OrderKey> keys;
   keys.reserve(n);
-  for (const LensDictionaryRecord& record : *list) keys.push_back(KeyOf(record));
+  for (const LensDictionaryRecord* record : records) keys.push_back(KeyOf(*record));
   for (std::size_t i = 0; i < n; ++i) keys[i].index = static_cast<std::uint32_t>(i);
   auto less = [](const OrderKey& a, const OrderKey& b) { return Less(a, b, ByBytes); };
 
@@ -136,17 +135,17 @@ void SortLensList(LensRecordList* list) {
     }
     keys.swap(scratch);
   }
-  // Records move into their places in place, cycle by cycle: a list can be
-  // large, and fresh memory for a sorted copy costs more than the moves.
-  std::vector<std::uint32_t> destination(n);
-  for (std::size_t place = 0; place < n; ++place) destination[keys[place].index] = static_cast<std::uint32_t>(place);
-  for (std::size_t i = 0; i < n; ++i) {
-    while (destination[i] != i) {
-      const std::uint32_t target = destination[i];
-      std::swap((*list)[i], (*list)[target]);
-      std::swap(destination[i], destination[target]);
-    }
-  }
+  std::vector<std::uint32_t> order(n);
+  for (std::size_t place = 0; place < n; ++place) order[place] = keys[place].index;
+  return order;
+}
+
+void SortLensList(LensRecordList* list) {
+  if (list->size() < 2) return;
+  std::vector<const LensDictionaryRecord*> records;
+  records.reserve(list->size());
+  for (const LensDictionaryRecord& record : *list) records.push_back(&record);
+  MoveIntoLensOrder(list, SortedLensOrder(records));
 }
 
 std::uint32_t LoadLensListFile(const char* path, LensRecordList* list, bool keep_all) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "lensdata/dictionary/lens_dictionary.h"
 
@@ -21,6 +23,27 @@ bool LessLensDictionaryRecord(const LensDictionaryRecord& a, const LensDictionar
 // ordering on every data set, so this is a merge sort that relies on nothing
 // but the comparisons it makes: it ends and stays in bounds whatever they answer.
 void SortLensList(LensRecordList* list);
+
+// The same order for any sequence that carries dictionary records (the
+// '.AUM' kind's master records): order[k] is the index of the record that
+// takes place k. Safe for any answers of the comparisons, as above.
+std::vector<std::uint32_t> SortedLensOrder(const std::vector<const LensDictionaryRecord*>& records);
+
+// Moves the items into the places an order gives, in place, cycle by cycle:
+// a list can be large, and fresh memory for a sorted copy costs more than
+// the moves.
+template <typename T>
+void MoveIntoLensOrder(std::vector<T>* items, const std::vector<std::uint32_t>& order) {
+  std::vector<std::uint32_t> destination(order.size());
+  for (std::size_t place = 0; place < order.size(); ++place) destination[order[place]] = static_cast<std::uint32_t>(place);
+  for (std::size_t i = 0; i < destination.size(); ++i) {
+    while (destination[i] != i) {
+      const std::uint32_t target = destination[i];
+      std::swap((*items)[i], (*items)[target]);
+      std::swap(destination[i], destination[target]);
+    }
+  }
+}
 
 // Removes every later record with the lens id and data code of an earlier
 // kept one, or with its name, flags and data code. Always 0.

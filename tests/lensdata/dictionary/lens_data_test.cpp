@@ -8,6 +8,7 @@
 
 #include "framework/log.h"
 #include "resources/catalogue.h"
+#include "tests/support/captured_log.h"
 #include "tests/support/data_root.h"
 #include "tests/support/lens_records.h"
 
@@ -34,20 +35,7 @@ class TestLens : public CDaxLensData {
   }
 };
 
-// Collects what the lens code logs, standing in for the library's log manager.
-class CapturedLog : public CLogManager {
- public:
-  CapturedLog() : previous_(g_pLogManagerInstance) {
-    g_pLogManagerInstance = this;
-    level_mask_ = kLogLensData;
-  }
-  ~CapturedLog() override { g_pLogManagerInstance = previous_; }
-  void Write(const char* text) override { text_ += text; }
-  std::string text_;
-
- private:
-  CLogManager* previous_;
-};
+using quvax::testing::CapturedLog;
 
 // A dictionary record as (id, tele, wide, flags, code, name), the order the header is set in here.
 LensDictionaryRecord Record(std::uint32_t id, std::uint32_t tele, std::uint32_t wide, std::uint32_t flags,
