@@ -6,7 +6,8 @@ generates from it the C++ tables and the binary resources of the library.
     catalogue.py generate CATALOGUE OUTDIR
 
 generate writes OUTDIR/resources/catalogue.h, OUTDIR/catalogue_tables.cpp and
-OUTDIR/lens_master.bin. It runs on the build machine for both builds."""
+OUTDIR/lens_master.bin (the built-in lens master data). It runs on the build
+machine for both builds."""
 import os
 import struct
 import sys
@@ -23,6 +24,38 @@ COLLECT_SOURCE_IDS = 167
 MASTER_VERSION = 3900
 MASTER_HEADER_SIZE = 48
 MASTER_BLOCK_SIZES = (32, 832, 16, 224, 1600, 48)
+MASTER_RECORDS = 262
+MASTER_FIELDS = 10
+EXTENDER_FLAGS = 0x2000000 | 0x4000000
+VARIANT_WIDE_END = 70
+
+# The camera model table's shape: the columns of a profile, the ids per
+# profile, and how many listed ids give each answer in each column.
+CAMERA_COLUMNS = ("version", "level 0x10000", "mask", "extender entries", "new extender names", "0x20000",
+                  "0x80", "0x200", "0x100", "0x40", "level A", "level B", "six-lens group")
+CAMERA_PROFILE_IDS = {1: 19, 2: 1, 3: 2, 4: 1, 5: 1, 6: 1, 7: 1, 8: 3, 9: 2, 10: 1, 11: 2, 12: 1, 13: 7, 14: 1,
+                      15: 1, 16: 1, 17: 3, 18: 2, 19: 1, 20: 1, 21: 1, 22: 1, 23: 3, 24: 16, 25: 2}
+CAMERA_COLUMN_COUNTS = (
+    {-1: 19, 3500: 3, 3600: 1, 3720: 1, 3800: 1, 3900: 27, 3901: 23},
+    {-1: 19, 0: 27, 1: 27, 2: 2},
+    {-1: 19, 0: 3, 1: 53},
+    {0: 26, 1: 49},
+    {0: 26, 1: 49},
+    {0: 3, 1: 72},
+    {0: 74, 1: 1},
+    {0: 58, 1: 17},
+    {0: 69, 1: 6},
+    {0: 11, 1: 64},
+    {-1: 21, 2: 4, 3: 50},
+    {0: 2, 1: 2, 2: 3, 3: 7, 4: 61},
+    {0: 30, 1: 45},
+)
+CAMERA_DEFAULT = (3900, 1, 1, 1, 1, 1, 0, 0, 0, 1, 3, 4, 1)
+CAMERA_VARIANT_PROFILE = 7
+CAMERA_VARIANT_BIT = 0x40000000
+CAMERA_DEFAULT_ID = 0xFFFFFFFF
+SIX_LENS_GROUP_SIZE = 6
+SIX_LENS_GROUP_PROFILES = (7, 9, 10, 12)
 
 
 class CatalogueError(Exception):
@@ -43,6 +76,10 @@ class Catalogue:
         self.zta = {}
         self.display_names = []
         self.framework = {}
+        self.camera_profiles = {}
+        self.camera_models = []
+        self.master_filter = {}
+        self.master = []
         self.aum = {}
         section = None
         with open(path, encoding="ascii") as f:
@@ -81,6 +118,24 @@ class Catalogue:
         elif section == "display_names":
             code, text = (part.strip() for part in line.split("=", 1))
             self.display_names.append((number(code), text))
+        elif section == "camera_profiles":
+            key, value = (part.strip() for part in line.split("=", 1))
+            answers = tuple(int(v.strip()) for v in value.split(","))
+            self.camera_profiles[key if not key.isdigit() else int(key)] = answers
+        elif section == "camera_models":
+            ident, profile = (number(part.strip()) for part in line.split(","))
+            self.camera_models.append((ident, profile))
+        elif section == "master_filter":
+            key, value = (part.strip() for part in line.split("=", 1))
+            self.master_filter[key] = [number(v.strip()) for v in value.split(",")]
+        elif section == "master_records":
+            fields = [number(field.strip()) for field in line.split(",")]
+            if len(fields) != MASTER_FIELDS:
+                raise ValueError(f"a master record has {MASTER_FIELDS} fields")
+            self.master.append(dict(
+                id=fields[0], first=fields[1], second=fields[2], available=fields[3], on=fields[4],
+                generation=fields[5], version=fields[6], falloff=fields[7], distortion=fields[8],
+                chromatic=fields[9]))
         elif section == "aum":
             key, value = (part.strip() for part in line.split("=", 1))
             self.aum[key] = value
@@ -137,6 +192,8 @@ class Catalogue:
         problems += self._check_collect()
         problems += self._check_zta_and_names()
         problems += self._check_framework()
+        problems += self._check_cameras()
+        problems += self._check_master()
         problems += self._check_aum()
         need = ("newer_mount_extender_14x", "newer_mount_extender_2x", "dictionary_fixed_name", "combined_name", "rewritten_name_1", "rewritten_name_2",
                 "marked_name", "variant_lens_id")
@@ -226,6 +283,137 @@ class Catalogue:
         return problems
 
 
+    def _check_cameras(self):
+        problems = []
+        profiles, models = self.camera_profiles, self.camera_models
+        width = len(CAMERA_COLUMNS)
+        if sorted(k for k in profiles if isinstance(k, int)) != sorted(CAMERA_PROFILE_IDS):
+            problems.append(f"camera_profiles: profiles must be 1 to {len(CAMERA_PROFILE_IDS)}")
+        if "default" not in profiles or "variant_version" not in profiles:
+            problems.append("camera_profiles: default or variant_version missing")
+        if problems:
+            return problems
+        for key, answers in profiles.items():
+            if key != "variant_version" and len(answers) != width:
+                problems.append(f"camera_profiles: {key} has not {width} answers")
+        if problems:
+            return problems
+        if profiles["default"] != CAMERA_DEFAULT:
+            problems.append("camera_profiles: the default row differs from the default answers")
+        for key, answers in profiles.items():
+            if key != "variant_version" and answers[3] != answers[4]:
+                problems.append(f"camera_profiles: {key}: new extender names differ from extender entries")
+        ids = [ident for ident, _ in models]
+        if len(set(ids)) != len(ids):
+            problems.append("camera_models: a camera model id is listed twice")
+        if any(not 0 <= ident <= 0xFFFFFFFF for ident in ids) or CAMERA_DEFAULT_ID in ids:
+            problems.append("camera_models: ids are 32-bit and never the default model's 0xFFFFFFFF")
+        per_profile = {}
+        for ident, profile in models:
+            per_profile[profile] = per_profile.get(profile, 0) + 1
+        if per_profile != CAMERA_PROFILE_IDS:
+            problems.append("camera_models: the number of ids per profile is not the table's")
+        if problems:
+            return problems
+        for column, expected in enumerate(CAMERA_COLUMN_COUNTS):
+            counts = {}
+            for _, profile in models:
+                answer = profiles[profile][column]
+                counts[answer] = counts.get(answer, 0) + 1
+            if counts != expected:
+                problems.append(f"camera_models: answers of {CAMERA_COLUMNS[column]} are {counts}, not {expected}")
+        variant = [ident for ident, profile in models if profile == CAMERA_VARIANT_PROFILE]
+        if len(variant) != 1 or variant[0] & CAMERA_VARIANT_BIT or (variant[0] | CAMERA_VARIANT_BIT) in ids:
+            problems.append("camera_models: the profile-7 id must be one id without bit 30, its variant form unlisted")
+        cameras = self.master_filter.get("six_lens_group_cameras", [])
+        expected = sorted(ident for ident, profile in models if profile in SIX_LENS_GROUP_PROFILES)
+        if sorted(cameras) != expected:
+            problems.append("master_filter: six_lens_group_cameras are not the ids of profiles 7, 9, 10 and 12")
+        for ident, profile in models:
+            version = profiles[profile][0] & 0xFFFFFFFF
+            drops_group = profile == 1 or version < MASTER_VERSION or ident in cameras
+            if (profiles[profile][12] == 0) != drops_group:
+                problems.append(f"camera_models: 0x{ident:08X} answers the six-lens group against the filter")
+        first = self.master_filter.get("six_lens_group_first", [0])
+        if len(first) != 1 or not 0 < first[0] <= 0x10000 - SIX_LENS_GROUP_SIZE:
+            problems.append("master_filter: six_lens_group_first must be one lens id with five after it")
+        return problems
+
+    def master_lens(self, m):
+        """The dictionary record the '.LDT' reader finds for a master record, or None."""
+        tele, wide = max(m["first"], m["second"]), min(m["first"], m["second"])
+        wide = wide or tele
+        for r in self.dictionary:
+            if (r["id"], r["tele"], r["wide"]) == (m["id"], tele, wide):
+                return r
+        return None
+
+    @staticmethod
+    def extender_kind(m, r):
+        if m["generation"] == 1:
+            return 2
+        return 1 if m["generation"] == 0 and r["flags"] & EXTENDER_FLAGS else 0
+
+    def _check_master(self):
+        problems = []
+        if len(self.master) != MASTER_RECORDS:
+            return [f"{len(self.master)} master records, not {MASTER_RECORDS}"]
+        seen = set()
+        resolved = []
+        for m in self.master:
+            where = f"master record 0x{m['id']:04X} {m['first']}/{m['second']}"
+            r = self.master_lens(m)
+            if r is None:
+                problems.append(f"{where}: no dictionary record has its lens id and focal lengths")
+                continue
+            if m["first"] < m["second"]:
+                problems.append(f"{where}: the tele end comes first (the '.AUM' view reads it at offset 4)")
+            if any(not 0 <= m[k] <= 0xFF for k in ("available", "on")) or m["generation"] not in (0, 1):
+                problems.append(f"{where}: masks are bytes, the extender generation 0 or 1")
+            if m["generation"] == 1 and not r["flags"] & EXTENDER_FLAGS:
+                problems.append(f"{where}: third-generation extender data for a lens without extender")
+            if m["version"] not in (1, 10, 15):
+                problems.append(f"{where}: data version must be 1, 10 or 15")
+            if not 0 <= m["falloff"] <= 90 or not -100 <= m["distortion"] <= 100 or not 0 <= m["chromatic"] <= 30:
+                problems.append(f"{where}: table shape outside its range")
+            key = (m["id"], m["first"], m["second"], m["generation"])
+            if key in seen:
+                problems.append(f"{where}: the same lens and extender generation twice")
+            seen.add(key)
+            resolved.append((m, r))
+        if problems:
+            return problems
+        # The data must take every path of the master list: records that join
+        # another's same-data and other-data chains, both extender kinds, the
+        # one lens with a variant, each rule of the camera filter.
+        listed = {}
+        same = other = 0
+        for m, r in resolved:
+            tele, wide = max(m["first"], m["second"]), min(m["first"], m["second"]) or max(m["first"], m["second"])
+            key = (r["name"], r["flags"], self.extender_kind(m, r), m["on"])
+            if key not in listed:
+                listed[key] = (tele, wide)
+            elif listed[key] == (tele, wide):
+                same += 1
+            else:
+                other += 1
+        kinds = {self.extender_kind(m, r) for m, r in resolved}
+        first = self.master_filter.get("six_lens_group_first", [0])[0]
+        variant = number(self.names.get("variant_lens_id", "0"))
+        paths = {
+            "a same-data link": same > 0,
+            "an other-data link": other > 0,
+            "both extender kinds": {1, 2} <= kinds,
+            "the variant lens": any(r["id"] == variant and r["wide"] == VARIANT_WIDE_END for _, r in resolved),
+            "a lens of the six-lens group": any(first <= m["id"] < first + SIX_LENS_GROUP_SIZE for m, _ in resolved),
+            "a lens of category 0x80": any(r["flags"] & 0xFFFF == ADAPTER_CATEGORY for _, r in resolved),
+            "correction off for mask 1": any(m["available"] & 1 and not m["on"] & 1 for m, _ in resolved),
+            "correction off for mask 0": any(m["on"] for m, _ in resolved),
+        }
+        for what, present in paths.items():
+            if not present:
+                problems.append(f"master_records: no record takes {what}")
+        return problems
     def _check_aum(self):
         a = self.aum
         need = ("always_duplicate_lens_ids", "data_code_alias", "undefined_lens_log_words")
@@ -306,6 +494,19 @@ def header(cat):
         f"inline constexpr char kPropertySetLibraryFile[] = {c_string('lib' + cat.framework['property_set_library'] + '.so')};",
         f"inline constexpr char kCameraSdkLibraryFile[] = {c_string('lib' + cat.framework['camera_sdk_library'] + '.so')};",
         "#endif",
+        f"inline constexpr std::uint32_t kCameraModelCount = {len(cat.camera_models)};",
+        f"inline constexpr std::uint32_t kCameraProfileCount = {len(CAMERA_PROFILE_IDS)};",
+        f"inline constexpr std::uint32_t kVariantCameraModelId = "
+        f"{next(i for i, p in cat.camera_models if p == CAMERA_VARIANT_PROFILE):#010x}u;",
+        f"inline constexpr std::uint32_t kCameraModelVariantBit = {CAMERA_VARIANT_BIT:#010x}u;",
+        f"inline constexpr std::int32_t kVariantCameraLensDataVersion = {cat.camera_profiles['variant_version'][0]};",
+        f"inline constexpr std::uint32_t kSixLensGroupFirstId = {cat.master_filter['six_lens_group_first'][0]:#06x};",
+        f"inline constexpr std::uint32_t kSixLensGroupSize = {SIX_LENS_GROUP_SIZE};",
+        "inline constexpr std::uint32_t kSixLensGroupCameras[] = {" + ", ".join(
+            f"{v:#010x}u" for v in cat.master_filter["six_lens_group_cameras"]) + "};",
+        f"inline constexpr std::uint32_t kBuiltinMasterRecordCount = {len(cat.master)};",
+        f"inline constexpr std::uint32_t kBuiltinMasterVersion = {MASTER_VERSION};",
+        f"inline constexpr std::uint32_t kBuiltinMasterSize = {MASTER_HEADER_SIZE + len(cat.master) * sum(MASTER_BLOCK_SIZES)};",
         "",
         "struct FixedDisplayName {", "  std::uint32_t data_code;", "  const char* text;", "};",
         "inline constexpr FixedDisplayName kFixedDisplayNames[] = {"] + [
@@ -330,17 +531,80 @@ def tables(cat):
     lines += ["};", "", "const std::uint8_t kScrambleTable[200] = {"]
     for i in range(0, 200, 20):
         lines.append("    " + ", ".join(f"{b:#04x}" for b in cat.scrambler[i:i + 20]) + ",")
+    profiles = [cat.camera_profiles[p] for p in sorted(CAMERA_PROFILE_IDS)] + [cat.camera_profiles["default"]]
+    lines += ["};", "", f"const CameraModelAnswers kCameraProfiles[{len(profiles)}] = {{"]
+    lines += ["    {" + ", ".join(str(v) for v in row) + "}," for row in profiles]
+    lines[-1] += "  // default"
+    lines += ["};", "", f"const CameraModelRow kCameraModels[{len(cat.camera_models)}] = {{"]
+    lines += [f"    {{{ident:#010x}u, {profile}}}," for ident, profile in sorted(cat.camera_models)]
+    lines += ["};", "", f"const BuiltinMasterLine kBuiltinMasterLines[{len(cat.master)}] = {{"]
+    lines += [f"    {{{m['id']:#06x}, {m['first']}, {m['second']}, {m['available']:#04x}, {m['on']:#04x}, "
+              f"{m['generation']}, {m['version']}}}," for m in cat.master]
     lines += ["};", "", "}  // namespace quvax::catalogue", ""]
     return "\n".join(lines)
+
+
+# What the built-in master record's tables hold, made by formula from its
+# line: illumination falling off towards the corner (less when stopped down
+# and at the tele end), a smooth distortion curve from barrel at the wide end
+# towards pincushion at the tele end, small lateral colour, and a colour blur
+# that grows towards the corner.
+def master_tables(m, r):
+    tele, wide = max(m["first"], m["second"]), min(m["first"], m["second"]) or max(m["first"], m["second"])
+    zoom = tele != wide
+    falloff, dist, chroma = m["falloff"] / 100, m["distortion"], m["chromatic"]
+    illumination = []  # 2 focal ends x 13 apertures in third stops x 16 image heights, x 10,000
+    for end in (0, 1):
+        loss_end = falloff * (0.8 if zoom and end else 1.0)
+        for aperture in range(13):
+            loss = loss_end * 0.82 ** aperture
+            for h in range(16):
+                x = h / 15
+                illumination.append(round((1 - loss * x * x * (0.55 + 0.45 * x * x)) * 10000))
+    # the open F-number at four focal positions, x 1,000
+    vary = 0.25 if zoom and r["fnumber"] >= 3.5 else 0.0
+    open_fnumber = [round(r["fnumber"] * 1000 * (1 + vary * k / 3)) for k in range(4)]
+    distortion = []  # 7 focal positions x 16 image heights, 0.01 % biased by 32,768
+    tele_dist = -dist / 2 + 3 if zoom else dist
+    for k in range(7):
+        corner = (dist + (tele_dist - dist) * k / 6) * 10
+        for h in range(16):
+            x = h / 15
+            distortion.append(32768 + round(corner * x * x * (0.7 + 0.3 * x * x)))
+    chromatic = []  # red then blue x 5 focal positions x 5 apertures x 16 image heights, biased by 32,768
+    for colour in (1.0, -0.8):
+        for k in range(5):
+            focal_scale = 1 + 0.3 * k / 4 if zoom else 1.0
+            for aperture in range(5):
+                for h in range(16):
+                    x = h / 15
+                    chromatic.append(32768 + round(colour * chroma * 10 * focal_scale * (1 - 0.04 * aperture) *
+                                                   x * (1 + 0.5 * x * x)))
+    blur = bytes(min(255, round(chroma * h / 15 * 3 * s)) for s in (1.0, 0.8) for h in range(16))
+    blur += struct.pack(">8H", *[1000 - 60 * i for i in range(8)])
+    return (struct.pack(">416H", *illumination) + struct.pack(">4I", *open_fnumber) +
+            struct.pack(">112H", *distortion) + struct.pack(">800H", *chromatic) + blur)
 
 
 def master_data(cat):
     words = [0] * 24
     words[0] = MASTER_VERSION
-    words[1] = 0
+    words[1] = len(cat.master)
     words[2] = MASTER_HEADER_SIZE
     words[8:14] = MASTER_BLOCK_SIZES
-    return struct.pack(">24H", *words)
+    out = [struct.pack(">24H", *words)]
+    for m in cat.master:
+        r = cat.master_lens(m)
+        # lens id, data version, the two focal words, word 4 (the distortion
+        # table's focal positions), words 5 to 7; bytes 16 and 17 (image
+        # heights and aperture steps of the illumination table), the masks,
+        # the extender generation, eleven reserved bytes.
+        header = struct.pack(">8H", m["id"], m["version"], m["first"], m["second"], 7, 0, 0, 0)
+        header += bytes([16, 13, m["available"], m["on"], m["generation"]]) + bytes(11)
+        out.append(header + master_tables(m, r))
+    data = b"".join(out)
+    assert len(data) == MASTER_HEADER_SIZE + len(cat.master) * sum(MASTER_BLOCK_SIZES)
+    return data
 
 
 def main(argv):
@@ -358,7 +622,8 @@ def main(argv):
         write_if_changed(os.path.join(out, "catalogue_tables.cpp"), tables(cat))
         write_if_changed(os.path.join(out, "lens_master.bin"), master_data(cat))
     else:
-        print(f"catalogue ok: {len(cat.dictionary)} dictionary records")
+        print(f"catalogue ok: {len(cat.dictionary)} dictionary records, {len(cat.camera_models)} camera models, "
+              f"{len(cat.master)} master records")
 
 
 if __name__ == "__main__":

@@ -133,8 +133,9 @@ TEST_F(BlackBox, OrdinalsAndNamesGiveTheSameFunctions) {
 TEST_F(BlackBox, MasterDataResourceThroughTheModuleHandle) {
   quvax::platform::ResourceBytes bytes;
   ASSERT_TRUE(quvax::platform::FindModuleResource(library_.native_handle(), "BIN", 128, &bytes));
-  ASSERT_GE(bytes.size, 48u);
+  ASSERT_EQ(bytes.size, 721072u);  // 48 + 262 records of 2,752 bytes
   EXPECT_EQ(bytes.data[0] * 256 + bytes.data[1], 3900);  // big-endian version word
+  EXPECT_EQ(bytes.data[2] * 256 + bytes.data[3], 262);
   EXPECT_FALSE(quvax::platform::FindModuleResource(library_.native_handle(), "BIN", 129, &bytes));
 }
 
