@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "framework/byte_order.h"
 #include "fuzz/support/fuzz_support.h"
@@ -94,6 +95,29 @@ class Session {
 
   std::uint32_t PickSize() { return quvax::fuzz::PickSizeAround(in_, need_); }
 
+  // The '.AUM' kind's arrays of text pointers: a host gives pointers to
+  // texts it owns, not arbitrary bytes. The texts are the given bytes cut at
+  // each 0xFF, every third entry null; the array is repeated over the
+  // buffer, which holds at most 64 entries and any part of one more.
+  static bool IsTextPointerArray(std::uint32_t prop) { return prop == 0x2020 || prop == 0x2028; }
+  static std::uint32_t TextPointers(const std::uint8_t* given, std::size_t count, std::uint32_t size,
+                                    std::vector<std::string>* texts, std::vector<std::uint8_t>* pointers) {
+    texts->emplace_back();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (given[i] == 0xFF) {
+        texts->emplace_back();
+      } else {
+        texts->back().push_back(static_cast<char>(given[i]));
+      }
+    }
+    for (std::size_t k = 0; k < texts->size(); ++k) {
+      const char* text = k % 3 == 2 ? nullptr : (*texts)[k].c_str();
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(&text);
+      pointers->insert(pointers->end(), bytes, bytes + sizeof text);
+    }
+    return std::min<std::uint32_t>(size, 65 * sizeof(const char*) - 1);
+  }
+
   void Call() {
     const std::uint8_t op_byte = in_->U8();
     const bool first_null = op_byte & kFirstNull;
@@ -126,12 +150,19 @@ class Session {
       case kSetData: {
         const std::uint32_t prop = PickSelector();
         const std::uint32_t p1 = PickParam(), p2 = PickParam(), p3 = PickParam();
-        const std::uint32_t size = PickSize();
+        std::uint32_t size = PickSize();
         std::uint8_t given[255];
         const std::uint8_t count = in_->U8();
         in_->Bytes(given, count);
+        std::vector<std::string> texts;
+        std::vector<std::uint8_t> pointers;
+        if (IsTextPointerArray(prop)) size = TextPointers(given, count, size, &texts, &pointers);
         GuardedBuffer data(first_null ? 0 : size);
-        data.Fill(given, count);
+        if (pointers.empty()) {
+          data.Fill(given, count);
+        } else {
+          data.Fill(pointers.data(), pointers.size());
+        }
         data.ProtectLarge();
         result = QuvaxSetPropertyData(h.ref, prop, p1, p2, p3, size, first_null ? nullptr : data.data());
         QUVAX_FUZZ_CHECK(data.Unchanged());

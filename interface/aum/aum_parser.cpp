@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "framework/log.h"
+#include "lensdata/master/master_image.h"
 #include "lensdata/dictionary/lens_list_store.h"
 #include "lensdata/store/store_paths.h"
 #include "resources/catalogue.h"
@@ -120,4 +122,14 @@ DaxResult DaxAsymmetryUMParser::LoadMasterRecords(const std::uint8_t* image, std
   return kDaxOk;
 }
 
-DaxResult DaxAsymmetryUMParser::LoadLensMaster(std::uint32_t) { return kErrNoMemory; }
+DaxResult DaxAsymmetryUMParser::LoadLensMaster(std::uint32_t camera_model_id) {
+  const MasterImage image = LoadMasterImage();
+  // Without an image the parser has neither records nor a camera model.
+  if (image.source() == MasterImageSource::kNone) return kErrNotReady;
+  const DaxResult loaded = LoadMasterRecords(image.data(), image.size());
+  if (loaded != kDaxOk) return loaded;
+  // Without memory for it there is no camera model, and every user of the
+  // model takes it as one that supports nothing.
+  camera_model_.reset(new (std::nothrow) CDaxCameraModel(camera_model_id));
+  return kDaxOk;
+}

@@ -8,12 +8,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "interface/file_parser.h"
 #include "lensdata/dictionary/lens_dictionary.h"
+#include "lensdata/master/camera_model.h"
 #include "lensdata/master/master_correction.h"
 
 // One slot of the camera's ZTA list.
@@ -23,6 +25,12 @@ enum CameraSlotKind : std::uint32_t {
   kSlotNewerFile = 2,    // a newer CAMZTA file than the camera's data is available
   kSlotToWrite = 3,      // set by the host: the slot is to be written
 };
+
+// The parser's hold on its camera model, dropped with it.
+struct CameraModelRelease {
+  void operator()(CDaxCameraModel* model) const { model->InternalRelease(); }
+};
+using CameraModelPtr = std::unique_ptr<CDaxCameraModel, CameraModelRelease>;
 
 struct CameraSlotEntry {
   std::uint32_t kind = kSlotUnknownLens;
@@ -79,6 +87,8 @@ class DaxAsymmetryUMParser : public CDaxFileParser {
   // The host's wanted display names take the camera slots.
   void ReassignCameraSlots(const std::vector<std::string>& wanted);
 
+  // Null until a load ends well (and when there was no memory for it).
+  const CDaxCameraModel* CameraModel() const { return camera_model_.get(); }
   const LensRecordList& LensList() const { return lens_list_; }
   const DaxAberrationCorrectionMaster& Master() const { return master_; }
   // A record of the master, to point a slot at or to change its camera
@@ -99,6 +109,7 @@ class DaxAsymmetryUMParser : public CDaxFileParser {
  private:
   LensRecordList lens_list_;
   DaxAberrationCorrectionMaster master_;
+  CameraModelPtr camera_model_;
   std::int32_t detect_from_camera_ = 1;
   std::int32_t detect_from_download_ = 1;
   std::uint32_t possession_changed_ = 0;

@@ -143,3 +143,41 @@ TEST_F(AumMasterLoading, TheLensListKeepsEveryRecordWithTheAlias) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AumMasterLoading, TheBuiltInImageAndTheStoreFile) {
+  CapturedLog log;
+  DaxAsymmetryUMParser builtin;
+  EXPECT_EQ(builtin.Initialize(0x12345678), 0u);
+  EXPECT_EQ(log.text_, "");
+  ASSERT_NE(builtin.CameraModel(), nullptr);
+  EXPECT_EQ(builtin.CameraModel()->GetModelId(), 0x12345678u);
+  std::size_t from_image = 0;
+  for (const auto& record : builtin.Master().records) {
+    EXPECT_NE(record.DisplayName(), "");
+    from_image += record.HeaderLensId() != 0;
+  }
+  EXPECT_EQ(from_image, 262u);
+
+  // A store file takes the built-in image's place, unscrambled.
+  const LensDictionaryRecord lens = MakeLens(1, 24, 24, "Stored", 0x1, 21);
+  root_.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore({lens}));
+  std::vector<std::uint8_t> image = quvax::testing::MasterImageOf({MasterRecordOf(1, 24, 0)});
+  quvax::store::ScrambleWhole(&image);
+  root_.Write(DataFolderPath(".000E.bin"), image);
+  DaxAsymmetryUMParser stored;
+  EXPECT_EQ(stored.Initialize(7), 0u);
+  ASSERT_EQ(stored.Master().records.size(), 1u);
+  EXPECT_EQ(stored.Master().records[0].DisplayName(), "Stored");
+  EXPECT_NE(stored.CameraModel(), nullptr);
+
+  // An image the lens list cannot name: the reference still answers its list's loading, without a camera model.
+  root_.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore({MakeLens(2, 35, 35, "Other", 0x1, 22)}));
+  DaxAsymmetryUMParser unnamed;
+  EXPECT_EQ(unnamed.Initialize(7), 0u);
+  EXPECT_EQ(unnamed.CameraModel(), nullptr);
+  EXPECT_NE(log.text_.find(" ID:1 Tele:24 Wide:0\n"), std::string::npos);
+}
+
+}  // namespace
