@@ -112,6 +112,9 @@ DaxResult DaxAsymmetryUMParser::LoadMasterRecords(const std::uint8_t* image, std
   // of its own, its correction data all zero.
   std::unordered_set<std::string> shown;
   for (const DaxLensCorrectionData& record : master_.records) shown.insert(record.DisplayName());
+  std::size_t coded = 0;
+  for (const LensDictionaryRecord& lens : lens_list_) coded += lens.data_code != 0;
+  master_.records.reserve(master_.records.size() + coded);
   for (LensDictionaryRecord& lens : lens_list_) {
     AddNewerMountSuffixes(&lens);
     if (lens.data_code == 0 || !shown.insert(NameOf(lens)).second) continue;

@@ -29,19 +29,23 @@ void SortLensList(LensRecordList* list);
 // takes place k. Safe for any answers of the comparisons, as above.
 std::vector<std::uint32_t> SortedLensOrder(const std::vector<const LensDictionaryRecord*>& records);
 
-// Moves the items into the places an order gives, in place, cycle by cycle:
-// a list can be large, and fresh memory for a sorted copy costs more than
-// the moves.
+// Moves the items into the places an order gives, in place, cycle by
+// cycle with one item held aside: each moves once (a list can be large, and
+// fresh memory for a sorted copy costs more than the moves).
 template <typename T>
 void MoveIntoLensOrder(std::vector<T>* items, const std::vector<std::uint32_t>& order) {
-  std::vector<std::uint32_t> destination(order.size());
-  for (std::size_t place = 0; place < order.size(); ++place) destination[order[place]] = static_cast<std::uint32_t>(place);
-  for (std::size_t i = 0; i < destination.size(); ++i) {
-    while (destination[i] != i) {
-      const std::uint32_t target = destination[i];
-      std::swap((*items)[i], (*items)[target]);
-      std::swap(destination[i], destination[target]);
+  std::vector<bool> placed(order.size(), false);
+  for (std::size_t start = 0; start < order.size(); ++start) {
+    if (placed[start] || order[start] == start) continue;
+    T held = std::move((*items)[start]);
+    std::size_t place = start;
+    while (order[place] != start) {
+      (*items)[place] = std::move((*items)[order[place]]);
+      placed[place] = true;
+      place = order[place];
     }
+    (*items)[place] = std::move(held);
+    placed[place] = true;
   }
 }
 

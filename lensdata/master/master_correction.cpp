@@ -1,6 +1,7 @@
 #include "lensdata/master/master_correction.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "framework/byte_order.h"
 #include "lensdata/dictionary/lens_list_store.h"
@@ -84,7 +85,7 @@ DaxResult DaxLensCorrectionData::Read(const CTblFileContainerHeader& container, 
                                       std::uint64_t available, std::uint32_t, std::uint32_t) {
   // The image's own order, whatever the caller asks for.
   ByteReader reader(p, available, kBigEndian);
-  MasterRecordData data{};
+  MasterRecordData data;  // every byte written: what does not fit is zero
   const std::uint16_t header_size = container.words[kMasterWordHeaderSize];
   ReadMasterRecord(&reader, header_size, &data);
   const LensDataHeaderFields& h = data.header;
@@ -138,11 +139,11 @@ void DaxAberrationCorrectionMaster::SortLensList() {
   for (const LensDictionaryRecord& entry : entries) sorted.push_back(&entry);
   MoveIntoLensOrder(&records, SortedLensOrder(sorted));
 
-  std::string previous;
+  std::string_view previous;
   for (DaxLensCorrectionData& record : records) {
-    std::string name = record.DisplayName();
+    const std::string_view name(record.dictionary.name, strnlen(record.dictionary.name, sizeof record.dictionary.name));
     record.duplicate = name == previous || IsAlwaysDuplicateLens(record.dictionary.lens_id) ? 1 : 0;
-    previous = std::move(name);
+    previous = name;
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,14 @@ template <typename Value, std::size_t Count>
 class DaxValueBlock {
  public:
   static constexpr std::uint32_t kSize = static_cast<std::uint32_t>(sizeof(Value) * Count);
+
+  DaxValueBlock() = default;
+  // Copied whole: records move by copying while they are sorted.
+  DaxValueBlock(const DaxValueBlock& other) noexcept { std::memcpy(values, other.values, sizeof values); }
+  DaxValueBlock& operator=(const DaxValueBlock& other) noexcept {
+    std::memcpy(values, other.values, sizeof values);
+    return *this;
+  }
 
   // 0; a source shorter than the block leaves it zero and answers 167.
   virtual DaxResult Read(const void* source, std::uint32_t size, std::uint32_t order);
@@ -71,6 +80,11 @@ class DaxColorBlur {
 
 class DaxLensCorrectionData {
  public:
+  DaxLensCorrectionData() = default;
+  DaxLensCorrectionData(const DaxLensCorrectionData&) = default;
+  DaxLensCorrectionData(DaxLensCorrectionData&&) noexcept = default;
+  DaxLensCorrectionData& operator=(const DaxLensCorrectionData&) = default;
+  DaxLensCorrectionData& operator=(DaxLensCorrectionData&&) noexcept = default;
   virtual ~DaxLensCorrectionData() = default;
   // One record of a master image at p, available bytes on: the lens data
   // header, then each block whose declared size in the image header is its
