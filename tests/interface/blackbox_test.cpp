@@ -90,6 +90,45 @@ TEST_F(BlackBox, CameraZtaRecordPassedByValue) {
   EXPECT_EQ(api_.GetCameraZTA(info, "C:/nowhere.bin"), 34u);
 }
 
+// An '.AUM' reference for a camera: its possessed lenses (a downloaded
+// lens among them) and its empty camera slots, read through pointer arrays
+// of the library's own width; the names the host sets are in the file once
+// the reference goes.
+TEST_F(BlackBox, AumReferenceKeepsThePossessedLenses) {
+  quvax::testing::DataRoot root;
+  const std::string downloads = std::string(kDataFolder) + "Downloads";
+  root.Write(std::string(kDataFolder) + "DOWNLOAD_FOLDER.TXT", downloads);
+  root.Write(downloads + "/7281.bin", std::string("x"));
+  ASSERT_EQ(api_.Initialize(), 0u);
+  QuvaxRef ref = nullptr;
+  ASSERT_EQ(api_.CreateEmptyRef(QUVAX_KIND_AUM, 0x12345678, &ref), 0u);
+
+  std::uint32_t type = 0, size = 0;
+  ASSERT_EQ(api_.GetPropertySize(ref, 0x2020, 0, 0, 0, &type, &size), 0u);
+  EXPECT_EQ(type, 38u);
+  ASSERT_EQ(size, sizeof(const char*));
+  const char* names[1] = {};
+  ASSERT_EQ(api_.GetPropertyData(ref, 0x2020, 0, 0, 0, size, names), 0u);
+  EXPECT_STREQ(names[0], "Wide 14mm f2.8");
+  ASSERT_EQ(api_.GetPropertySize(ref, 0x2028, 0, 0, 0, &type, &size), 0u);
+  EXPECT_EQ(type, 38u);
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(api_.GetPropertyData(ref, 0x2028, 0, 0, 0, 0, nullptr), 0u);
+  EXPECT_EQ(api_.GetPropertySize(ref, 0x2029, 0, 0, 0, &type, &size), 99u);
+
+  const char* wanted[] = {"Lens A", nullptr, "Lens B"};
+  EXPECT_EQ(api_.SetPropertyData(ref, 0x2020, 0, 0, 0, sizeof wanted, wanted), 0u);
+  const std::uint32_t off = 0;
+  EXPECT_EQ(api_.SetPropertyData(ref, 0x2021, 0, 0, 0, sizeof off, &off), 0u);
+  EXPECT_EQ(api_.SetPropertyData(ref, 0x40D, 0, 0, 0, 7, "Lens C"), 0u);  // not while the switch is off
+  std::uint32_t changed = 1;
+  EXPECT_EQ(api_.GetPropertyData(ref, 0x2023, 0, 0, 0, sizeof changed, &changed), 0u);
+  EXPECT_EQ(changed, 1u);  // the detection added a name
+  EXPECT_EQ(api_.Release(ref), 0u);
+  EXPECT_EQ(root.Read(std::string(kDataFolder) + "POSSESSIONLENSES.TXT"),
+            "[DetectLensFromCamera=0]\n[DetectLensFromDownload=1]\nLens A\nLens B\n");
+}
+
 // A file the library makes at a drive path lands under the data root:
 // $QUVAX_ROOT/drive_c natively, the Wine prefix's drive_c under Wine.
 TEST_F(BlackBox, DrivePathsLandUnderTheDataRoot) {
