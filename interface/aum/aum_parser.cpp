@@ -67,7 +67,13 @@ struct LensKeyHash {
 
 DaxAsymmetryUMParser::DaxAsymmetryUMParser() = default;
 
-DaxAsymmetryUMParser::~DaxAsymmetryUMParser() { SavePossessionLenses(); }
+DaxAsymmetryUMParser::~DaxAsymmetryUMParser() {
+  // Nothing may leave a destructor: without memory for the text the save is lost.
+  try {
+    SavePossessionLenses();
+  } catch (const std::bad_alloc&) {
+  }
+}
 
 DaxResult DaxAsymmetryUMParser::Initialize(std::uint32_t camera_model_id) {
   const DaxResult listed = LoadLensList();
@@ -129,8 +135,16 @@ DaxResult DaxAsymmetryUMParser::LoadLensMaster(std::uint32_t camera_model_id) {
   const MasterImage image = LoadMasterImage();
   // Without an image the parser has neither records nor a camera model.
   if (image.source() == MasterImageSource::kNone) return kErrNotReady;
-  const DaxResult loaded = LoadMasterRecords(image.data(), image.size());
-  if (loaded != kDaxOk) return loaded;
+  try {
+    const DaxResult loaded = LoadMasterRecords(image.data(), image.size());
+    if (loaded != kDaxOk) return loaded;
+  } catch (const std::bad_alloc&) {
+    // Records too many for the memory: none at all, as without an image;
+    // the reference is still made with its lens list.
+    master_.records.clear();
+    master_.records.shrink_to_fit();
+    return kErrNoMemory;
+  }
   // Without memory for it there is no camera model, and every user of the
   // model takes it as one that supports nothing.
   camera_model_.reset(new (std::nothrow) CDaxCameraModel(camera_model_id));

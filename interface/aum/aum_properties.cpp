@@ -9,6 +9,7 @@
 #include "interface/aum/aum_parser.h"
 #include "interface/aum/camzta_files.h"
 #include "interface/maintenance/update_logs.h"
+#include "interface/property_values.h"
 
 namespace aum {
 namespace {
@@ -22,13 +23,6 @@ std::uint32_t Saturated(std::uint64_t bytes) { return bytes > 0xFFFFFFFFu ? 0xFF
 
 DaxResult FourBytes(Parser&, std::uint32_t, std::uint32_t* bytes) {
   *bytes = 4;
-  return kDaxOk;
-}
-
-DaxResult PutU32(std::uint32_t value, void* out) {
-  std::vector<std::uint8_t> bytes;
-  ByteWriter(&bytes).U32(value);
-  std::memcpy(out, bytes.data(), bytes.size());
   return kDaxOk;
 }
 
@@ -90,10 +84,10 @@ DaxResult SwitchSize(Parser& parser, std::uint32_t, std::uint32_t* bytes) {
   return kDaxOk;
 }
 DaxResult CameraSwitchData(Parser& parser, std::uint32_t, std::uint32_t, void* out) {
-  return PutU32(static_cast<std::uint32_t>(parser.detect_from_camera()), out);
+  return WriteU32Property(static_cast<std::uint32_t>(parser.detect_from_camera()), out);
 }
 DaxResult DownloadSwitchData(Parser& parser, std::uint32_t, std::uint32_t, void* out) {
-  return PutU32(static_cast<std::uint32_t>(parser.detect_from_download()), out);
+  return WriteU32Property(static_cast<std::uint32_t>(parser.detect_from_download()), out);
 }
 DaxResult SetCameraSwitch(Parser& parser, std::uint32_t, std::uint32_t size, const void* data) {
   std::uint32_t value = 0;
@@ -110,7 +104,7 @@ DaxResult SetDownloadSwitch(Parser& parser, std::uint32_t, std::uint32_t size, c
 
 // 0x2023
 DaxResult ChangedData(Parser& parser, std::uint32_t, std::uint32_t, void* out) {
-  return PutU32(parser.TakePossessionChanged(), out);
+  return WriteU32Property(parser.TakePossessionChanged(), out);
 }
 
 // 0x2027: no size of its own, and no data.

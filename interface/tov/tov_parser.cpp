@@ -11,6 +11,7 @@
 #include "interface/maintenance/data_folder.h"
 #include "lensdata/dictionary/lens_list_store.h"
 #include "interface/maintenance/update_logs.h"
+#include "interface/property_values.h"
 #include "lensdata/zta/download_folder.h"
 #include "lensdata/store/scrambler.h"
 #include "lensdata/store/store_paths.h"
@@ -59,13 +60,6 @@ const char* LogOf(std::uint32_t prop) {
   if (prop == kPropAddedLensLog) return kAddTovLog;
   if (prop == kPropUpdatedLensLog) return kUpdateTovLog;
   return nullptr;
-}
-
-DaxResult WriteU32(std::uint32_t value, void* out) {
-  std::vector<std::uint8_t> bytes;
-  ByteWriter(&bytes).U32(value);
-  std::memcpy(out, bytes.data(), bytes.size());
-  return kDaxOk;
 }
 
 }  // namespace
@@ -221,8 +215,8 @@ DaxResult DaxTOVLensParser::GetPropertyData(std::uint32_t prop, std::uint32_t pa
   if (out == nullptr) return kErrInvalidParameter;
   const LensDictionaryRecord* lens = FindLensRecord(param, param2, param3);
   switch (prop) {
-    case kPropDataCode: return lens != nullptr ? WriteU32(lens->data_code, out) : kErrNotSupported;
-    case kPropFlags: return lens != nullptr ? WriteU32(lens->flags, out) : kErrNotSupported;
+    case kPropDataCode: return lens != nullptr ? WriteU32Property(lens->data_code, out) : kErrNotSupported;
+    case kPropFlags: return lens != nullptr ? WriteU32Property(lens->flags, out) : kErrNotSupported;
     case kPropStoreFileD: return ReadStoreFile(DataFolderPath(kStoreFileD).c_str(), out, size, true);
     case kPropStoreFileO: return ReadStoreFile(DataFolderPath(kStoreFileO).c_str(), out, size, true);
     case kPropDownloadFile:
@@ -234,14 +228,14 @@ DaxResult DaxTOVLensParser::GetPropertyData(std::uint32_t prop, std::uint32_t pa
         const std::int32_t number = DataCodeOfFileName(name);
         downloaded |= number != 0 && static_cast<std::uint32_t>(number) == lens->data_code;
       }
-      return WriteU32(downloaded ? 1 : 0, out);
+      return WriteU32Property(downloaded ? 1 : 0, out);
     }
     case kPropAddedLensLog:
     case kPropUpdatedLensLog:
       return ReadAndDeleteLog(UpdateLogPath(LogOf(prop)).c_str(), size, out);
     case kPropLensCount:
       RemoveDuplicateLensRecords(&list_);
-      return WriteU32(static_cast<std::uint32_t>(list_.size()), out);
+      return WriteU32Property(static_cast<std::uint32_t>(list_.size()), out);
     case kPropLensRecord: {
       if (param >= list_.size()) return kErrInvalidParameter;
       LensDictionaryRecord copy = list_[param];
@@ -268,13 +262,13 @@ DaxResult DaxTOVLensParser::GetPropertyData(std::uint32_t prop, std::uint32_t pa
     case kPropDownloadVersion: {
       std::uint32_t version = 0;
       const DaxResult code = ReadZtaSourceVersion(DownloadFilePath(static_cast<std::int32_t>(param)).c_str(), &version);
-      WriteU32(version, out);
+      WriteU32Property(version, out);
       return code;
     }
     case kPropFullLensId:
       for (const LensDictionaryRecord& record : list_) {
         if ((record.lens_id & 0xFF) == (param & 0xFF) && record.wide_end == param2 && record.tele_end == param3) {
-          return record.lens_id != 0 ? WriteU32(record.lens_id, out) : kErrLensNotFound;
+          return record.lens_id != 0 ? WriteU32Property(record.lens_id, out) : kErrLensNotFound;
         }
       }
       return kErrLensNotFound;

@@ -16,6 +16,7 @@
 #include "tests/support/data_root.h"
 #include "tests/support/lens_records.h"
 #include "tests/support/master_records.h"
+#include "tests/support/program_module.h"
 
 namespace quvax::testing {
 
@@ -33,6 +34,9 @@ inline std::vector<std::uint8_t> MasterImageOf(const std::vector<MasterRecordDat
 
 class AumParserTest : public ::testing::Test {
  protected:
+  // The built-in master image is a resource of the module the library runs in.
+  AumParserTest() { UseProgramAsLibraryModule(); }
+
   // The lens list from these records, then the master from this image.
   DaxResult Load(const LensRecordList& lenses, const std::vector<MasterRecordData>& records) {
     root_.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(lenses));
