@@ -5,6 +5,9 @@
 // between guard bytes: a call may answer any code, but it touches nothing
 // outside the buffer and never writes the data it is only given to read.
 //
+// Each run starts from a data folder with a small lens list and master data
+// of a few built-in lenses in its store.
+//
 // Input: three 32-bit parameters the references are made with, then calls,
 // each an operation byte and its arguments in the order Call below reads
 // them (the seeds are written by the same layout). Short input reads as zeros.
@@ -17,6 +20,9 @@
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/guarded_buffer.h"
 #include "interface/quvax.h"
+#include "lensdata/store/store_file.h"
+#include "lensdata/store/store_paths.h"
+#include "tests/support/master_records.h"
 #include "tests/support/property_selectors.h"
 
 namespace {
@@ -32,6 +38,7 @@ constexpr std::uint8_t kSecondNull = 0x10;
 constexpr std::uint32_t kKinds[] = {QUVAX_KIND_AUM, QUVAX_KIND_TOV, QUVAX_KIND_LDT};
 constexpr std::size_t kMaxCalls = 1024;
 constexpr std::uint32_t kInvalidParameter = 96;
+constexpr std::size_t kStoreLenses = 8;
 
 // The selectors the parsers answer, so the fuzzer reaches them without
 // guessing 32 bits; a selector byte of 0xFF takes a raw one instead.
@@ -43,6 +50,7 @@ class Session {
 
   void Run() {
     QUVAX_FUZZ_CHECK(QuvaxInitialize() == 0);
+    WriteSmallStore();
     for (std::size_t k = 0; k < 3; ++k) {
       QUVAX_FUZZ_CHECK(QuvaxCreateEmptyRef(kKinds[k], in_->U32(), &refs_[k]) == 0 && refs_[k] != nullptr);
     }
@@ -94,6 +102,25 @@ class Session {
   }
 
   std::uint32_t PickSize() { return quvax::fuzz::PickSizeAround(in_, need_); }
+
+  // A lens list and master data of a few lenses in the store (written after
+  // the initialisation, whose check would take them for a damaged store):
+  // every '.AUM' reference reads and sorts its master, and the built-in one
+  // would make each run a hundred times slower without reaching more code.
+  static void WriteSmallStore() {
+    const quvax::testing::DataRoot& root = quvax::fuzz::FreshDataRoot();
+    const LensRecordList lenses = quvax::fuzz::BuiltinRecords(kStoreLenses);
+    std::vector<quvax::testing::MasterLens> records;
+    for (const LensDictionaryRecord& lens : lenses) {
+      const auto tele = static_cast<std::uint16_t>(lens.tele_end);
+      records.push_back({static_cast<std::uint16_t>(lens.lens_id), tele,
+                         static_cast<std::uint16_t>(lens.wide_end == lens.tele_end ? 0 : lens.wide_end)});
+    }
+    std::vector<std::uint8_t> master = quvax::testing::MakeMasterImage(records);
+    quvax::store::ScrambleWhole(&master);
+    root.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(lenses));
+    root.Write(kLensMasterStorePath, master);
+  }
 
   // The '.AUM' kind's arrays of text pointers: a host gives pointers to
   // texts it owns, not arbitrary bytes. The texts are the given bytes cut at
