@@ -9,6 +9,53 @@
 #include <cstring>
 #include <vector>
 
+namespace byte_order_detail {
+
+inline std::uint16_t Swapped(std::uint16_t v) { return static_cast<std::uint16_t>(v >> 8 | v << 8); }
+inline std::uint32_t Swapped(std::uint32_t v) {
+  return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+}
+
+// Runs of numbers between bytes in a stated order and host values: one copy,
+// then a byte swap where the orders differ (loops the compiler vectorizes).
+template <typename T>
+void BytesToNumbers(T* out, const std::uint8_t* p, std::size_t count, bool big) {
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ || __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
+  if (count != 0) std::memcpy(out, p, count * sizeof(T));
+  if (big != (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)) {
+    for (std::size_t k = 0; k < count; ++k) out[k] = Swapped(out[k]);
+  }
+#else
+  constexpr int width = sizeof(T);
+  for (std::size_t k = 0; k < count; ++k, p += width) {
+    T value = 0;
+    for (int i = 0; i < width; ++i) value = static_cast<T>(value | T(p[i]) << (big ? 8 * (width - 1 - i) : 8 * i));
+    out[k] = value;
+  }
+#endif
+}
+
+template <typename T>
+void NumbersToBytes(std::uint8_t* p, const T* values, std::size_t count, bool big) {
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ || __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
+  if (big == (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)) {
+    if (count != 0) std::memcpy(p, values, count * sizeof(T));
+    return;
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    const T swapped = Swapped(values[k]);
+    std::memcpy(p + k * sizeof(T), &swapped, sizeof(T));
+  }
+#else
+  constexpr int width = sizeof(T);
+  for (std::size_t k = 0; k < count; ++k, p += width) {
+    for (int i = 0; i < width; ++i) p[i] = static_cast<std::uint8_t>(values[k] >> (big ? 8 * (width - 1 - i) : 8 * i));
+  }
+#endif
+}
+
+}  // namespace byte_order_detail
+
 // Byte-order selectors of the record readers.
 inline constexpr std::uint32_t kBigEndian = 0x4D4D;
 inline constexpr std::uint32_t kLittleEndian = 0x4949;
@@ -77,12 +124,7 @@ class ByteReader {
       if (count != 0) std::memset(out, 0, count * width);
       return false;
     }
-    const std::uint8_t* p = data_ + position_ - count * width;
-    for (std::size_t k = 0; k < count; ++k, p += width) {
-      T value = 0;
-      for (int i = 0; i < width; ++i) value = static_cast<T>(value | T(p[i]) << (big_ ? 8 * (width - 1 - i) : 8 * i));
-      out[k] = value;
-    }
+    byte_order_detail::BytesToNumbers(out, data_ + position_ - count * width, count, big_);
     return true;
   }
   std::uint64_t Number(int width) {
@@ -151,10 +193,7 @@ class ByteWriter {
     constexpr int width = sizeof(T);
     const std::size_t start = out_->size();
     out_->resize(start + count * width);
-    std::uint8_t* p = out_->data() + start;
-    for (std::size_t k = 0; k < count; ++k, p += width) {
-      for (int i = 0; i < width; ++i) p[i] = static_cast<std::uint8_t>(values[k] >> (big_ ? 8 * (width - 1 - i) : 8 * i));
-    }
+    byte_order_detail::NumbersToBytes(out_->data() + start, values, count, big_);
   }
   void Number(std::uint64_t value, int width) {
     for (int i = 0; i < width; ++i) {
