@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 
+#include "bench/bench_records.h"
 #include "bench/ratio.h"
 #include "framework/whole_file.h"
 #include "interface/maintenance/data_folder.h"
@@ -15,22 +16,7 @@
 
 namespace {
 
-LensRecordList Records(std::size_t count, std::uint32_t version, std::uint32_t seed) {
-  LensRecordList builtin;
-  CopyBuiltinLensTable(&builtin, true);
-  LensRecordList records;
-  std::mt19937 random(seed);
-  for (std::size_t i = 0; i < count; ++i) {
-    LensDictionaryRecord r = builtin[random() % builtin.size()];
-    r.lens_id = static_cast<std::uint32_t>(i);
-    // Every lens of a dictionary has its own name.
-    std::snprintf(r.name, sizeof r.name, "Lens %zu %.32s", i % 100000000, builtin[i % builtin.size()].name);
-    r.data_code = static_cast<std::uint32_t>(1000 + i % 9000);
-    r.data_version = version + (i % 7 == 0 ? 1 : 0);
-    records.push_back(r);
-  }
-  return records;
-}
+using quvax::bench::Records;
 
 void BM_InitializeFullStoreVsRead(benchmark::State& state) {
   quvax::testing::DataRoot root;

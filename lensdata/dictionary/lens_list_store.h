@@ -24,12 +24,29 @@ bool LessLensDictionaryRecord(const LensDictionaryRecord& a, const LensDictionar
 void SortLensList(LensRecordList* list);
 
 // Removes every later record with the lens id and data code of an earlier
-// kept one, or with its name, flags and data code. Always 0.
+// kept one, or with its name, flags and data code; in one pass, in place.
+// Always 0; a failed allocation throws before the list is touched.
 std::uint32_t RemoveDuplicateLensRecords(LensRecordList* list);
 
 // The first record with these lens id and focal lengths, or null.
 const LensDictionaryRecord* FindLensRecord(const LensRecordList& list, std::uint32_t lens_id, std::uint32_t wide,
                                            std::uint32_t tele);
+
+// The same lookup in constant time, through an index of the list as it was
+// when built (the first record of each lens id and focal lengths). Build it
+// again whenever the list changes.
+class LensRecordIndex {
+ public:
+  void Build(const LensRecordList& list);
+  void Clear();
+  bool IsBuilt() const { return !slots_.empty(); }
+  const LensDictionaryRecord* Find(const LensRecordList& list, std::uint32_t lens_id, std::uint32_t wide,
+                                   std::uint32_t tele) const;
+
+ private:
+  std::vector<std::uint32_t> slots_;  // list index + 1; 0 is an empty slot
+  std::size_t mask_ = 0;
+};
 
 // A record's extender factor in tenths (14, 20 or 10) and its focal lengths without the extender.
 std::uint32_t ExtenderFactor(const LensDictionaryRecord& record);

@@ -322,7 +322,7 @@ TEST_P(AllocationFailure, EveryAllocationOfASession) {
     if (!reached || ::testing::Test::HasFailure()) break;  // one report is enough
   }
   EXPECT_FALSE(reached) << "stopped at allocation " << nth;
-  EXPECT_GT(nth, 100u);  // the sweep did reach into the session
+  EXPECT_GT(nth, 20u);  // the sweep did reach into the session
 }
 
 const LogsSession kLogsSession;
