@@ -1,6 +1,7 @@
 // Answering every lens of a '.TOV' list through the exports, as a host that
-// shows the list does (the count, then per lens its record, data code,
-// flags and download status), against loading the same list.
+// shows the list does (the count, then per lens its record, data code and
+// flags, and with the second argument 1 its download status), against
+// loading the same list.
 #include <chrono>
 #include <string>
 #include <thread>
@@ -35,6 +36,7 @@ void BM_AnswerEveryLensVsLoad(benchmark::State& state) {
   QuvaxRef ref = nullptr;
   QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref);
   std::uint32_t downloaded = 0;
+  const bool with_download_status = state.range(1) != 0;
   LensRecordList list;
   quvax::bench::RunAgainstFloor(
       state,
@@ -49,8 +51,10 @@ void BM_AnswerEveryLensVsLoad(benchmark::State& state) {
           std::uint32_t value = 0;
           QuvaxGetPropertyData(ref, 0x2001, id, wide, tele, 4, &value);
           QuvaxGetPropertyData(ref, 0x2005, id, wide, tele, 4, &value);
-          QuvaxGetPropertyData(ref, 0x2004, id, wide, tele, 4, &value);
-          downloaded += value;
+          if (with_download_status) {
+            QuvaxGetPropertyData(ref, 0x2004, id, wide, tele, 4, &value);
+            downloaded += value;
+          }
         }
       },
       [&] {
@@ -65,7 +69,11 @@ void BM_AnswerEveryLensVsLoad(benchmark::State& state) {
   QuvaxRelease(ref);
   QuvaxTerminate();
 }
-BENCHMARK(BM_AnswerEveryLensVsLoad)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnswerEveryLensVsLoad)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->ArgNames({"records", "status"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

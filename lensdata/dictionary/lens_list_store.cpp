@@ -166,6 +166,8 @@ std::uint32_t LoadLensListFile(const char* path, LensRecordList* list, bool keep
       loaded[kept++] = record;
     }
     loaded.resize(kept);
+    // The file's bytes go before the sort takes its room.
+    std::vector<std::uint8_t>().swap(file.bytes);
     FixDictionaryNames(&loaded);
     SortLensList(&loaded);
     list->swap(loaded);
@@ -280,4 +282,33 @@ const LensDictionaryRecord* LensRecordIndex::Find(const LensRecordList& list, st
     if (r.lens_id == lens_id && r.wide_end == wide && r.tele_end == tele) return &r;
   }
   return nullptr;
+}
+
+void LensVersionIndex::Build(const LensRecordList& list) {
+  std::vector<Lens> lenses;
+  std::vector<std::uint32_t> slots = EmptySlots(list.size());
+  for (const LensDictionaryRecord& r : list) {
+    std::uint32_t& slot = SlotFor(slots, HashOfSelector(r.lens_id, r.wide_end, r.tele_end), [&](std::uint32_t k) {
+      return lenses[k].lens_id == r.lens_id && lenses[k].wide == r.wide_end && lenses[k].tele == r.tele_end;
+    });
+    if (slot != 0) continue;  // the first stays
+    lenses.push_back(Lens{r.lens_id, r.wide_end, r.tele_end, r.data_version});
+    slot = static_cast<std::uint32_t>(lenses.size());
+  }
+  lenses_.swap(lenses);
+  slots_.swap(slots);
+}
+
+bool LensVersionIndex::Find(std::uint32_t lens_id, std::uint32_t wide, std::uint32_t tele,
+                            std::uint32_t* version) const {
+  if (slots_.empty()) return false;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = HashOfSelector(lens_id, wide, tele) & mask; slots_[i] != 0; i = (i + 1) & mask) {
+    const Lens& lens = lenses_[slots_[i] - 1];
+    if (lens.lens_id == lens_id && lens.wide == wide && lens.tele == tele) {
+      *version = lens.version;
+      return true;
+    }
+  }
+  return false;
 }

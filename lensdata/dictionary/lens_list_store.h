@@ -48,5 +48,22 @@ class LensRecordIndex {
   std::size_t mask_ = 0;
 };
 
+// The same lookup kept for one field only, the data version of that first
+// record, so that the list itself can go: comparing two dictionaries keeps
+// this much of the older one (16 bytes a lens, and the index over them).
+class LensVersionIndex {
+ public:
+  void Build(const LensRecordList& list);
+  // False when no record has these lens id and focal lengths.
+  bool Find(std::uint32_t lens_id, std::uint32_t wide, std::uint32_t tele, std::uint32_t* version) const;
+
+ private:
+  struct Lens {
+    std::uint32_t lens_id, wide, tele, version;
+  };
+  std::vector<Lens> lenses_;          // the first record of each, in list order
+  std::vector<std::uint32_t> slots_;  // index into lenses_ + 1; 0 is an empty slot
+};
+
 // A record's extender factor in tenths (14, 20 or 10) and its focal lengths without the extender.
 std::uint32_t ExtenderFactor(const LensDictionaryRecord& record);
