@@ -69,6 +69,8 @@ class CWinSharedMutex : public CWinMutex {
   // Exclusive: the semaphore, then no reader inside.
   std::uint32_t Lock() override;
   std::uint32_t Unlock() override;
+  // 0 at once while another writer holds the lock; once the semaphore is
+  // taken, it waits for the readers inside to leave.
   std::uint32_t TryLock() override;
   // Shared with other readers; waits only while a writer holds the lock.
   void LockShared();
