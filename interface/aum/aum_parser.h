@@ -174,6 +174,7 @@ class DaxAsymmetryUMParser : public CDaxFileParser {
   std::unique_ptr<DaxAberrationCorrectionCamera> container_b_;
   std::vector<std::uint32_t> carried_over_;
   std::vector<LensStatusRecord> lens_status_;
+  std::vector<std::uint32_t> a_current_rows_;  // status records container A lists with current data
   CameraModelPtr camera_model_;
   std::int32_t detect_from_camera_ = 1;
   std::int32_t detect_from_download_ = 1;

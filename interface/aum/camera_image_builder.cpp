@@ -107,8 +107,9 @@ void DaxAsymmetryUMParser::CollectWriteIndices(std::vector<std::uint32_t>* indic
       }
     }
   }
-  for (const LensStatusRecord& status : lens_status_) {
-    if (status.status2 == lens_status::kInACurrent) add_named(std::string(status.name, strnlen(status.name, sizeof status.name)));
+  for (const std::uint32_t row : a_current_rows_) {
+    const LensStatusRecord& status = lens_status_[row];
+    add_named(std::string(status.name, strnlen(status.name, sizeof status.name)));
   }
   std::sort(indices->begin(), indices->end());
   indices->erase(std::unique(indices->begin(), indices->end()), indices->end());
@@ -172,35 +173,48 @@ DaxResult DaxAsymmetryUMParser::BuildCameraCorrectionImage(std::vector<std::uint
   if (!blocks_hold) return finish(kErrBufferTooSmall);
 
   DaxResult result = kDaxOk;
-  std::vector<std::uint8_t> scratch;
-  try {
-    scratch.resize(block_size);
-  } catch (const std::bad_alloc&) {
-    return finish(kErrNoMemory);
-  }
+  // Each block is made where it would be written; one equal to the block
+  // before is shared instead, and its bytes go back to zero unless the next
+  // block covers them. Only where no room is left is a block made aside.
+  std::vector<std::uint8_t> aside;
   std::optional<std::size_t> last_block;
+  bool stale = false;
+  const auto done = [&](DaxResult code) {
+    if (stale) std::memset(out.data() + data_at, 0, block_size);
+    return finish(code);
+  };
   for (const std::uint32_t index : write) {
-    if (entries == capacity) return finish(kErrNoMemory);
+    if (entries == capacity) return done(kErrNoMemory);
     const DaxLensCorrectionData& record = master_.records[index];
-    if (MakeMasterLensBlock(record, source, scratch.data()) != kDaxOk) result = kErrBufferTooSmall;
+    const bool room = room_for_block();
+    if (!room && aside.empty()) {
+      try {
+        aside.resize(block_size);
+      } catch (const std::bad_alloc&) {
+        return done(kErrNoMemory);
+      }
+    }
+    std::uint8_t* const block = room ? out.data() + data_at : aside.data();
+    if (MakeMasterLensBlock(record, source, block) != kDaxOk) result = kErrBufferTooSmall;
     std::size_t block_at = 0;
     // Shared only with the block written just before, when they differ in the lens id low half at most.
-    if (last_block && std::memcmp(scratch.data() + 2, out.data() + *last_block + 2, block_size - 2) == 0) {
+    if (last_block && std::memcmp(block + 2, out.data() + *last_block + 2, block_size - 2) == 0) {
       block_at = *last_block;
+      stale = room;
     } else {
-      if (!room_for_block()) return finish(kErrNoMemory);
-      std::memcpy(out.data() + data_at, scratch.data(), block_size);
+      if (!room) return done(kErrNoMemory);
       block_at = data_at;
       last_block = data_at;
       data_at += block_size;
+      stale = false;
     }
     const std::unique_ptr<CCameraCollectListItem> entry = CreateCollectListItem(header);
-    if (entry == nullptr) return finish(kErrNoMemory);
+    if (entry == nullptr) return done(kErrNoMemory);
     entry->SetLensId(record.dictionary.lens_id);
     entry->SetFocalLength(static_cast<std::uint16_t>(MatchFocalLength(record)));
     entry->SetExtenderCode(MasterExtenderCode(record));
     entry->SetFlag80(static_cast<std::uint16_t>((record.dictionary.flags >> 7) & 1));
     put_entry(*entry, block_at);
   }
-  return finish(result);
+  return done(result);
 }

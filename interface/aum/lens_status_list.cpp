@@ -191,7 +191,12 @@ DaxResult DaxAsymmetryUMParser::BuildLensStatusList() {
           record->HeaderDataVersion() < block.data_version ? pass.older_master : pass.current;
     }
   }
+  std::vector<std::uint32_t> a_current;
+  for (std::uint32_t i = 0; i < list.size(); ++i) {
+    if (list[i].status2 == status::kInACurrent) a_current.push_back(i);
+  }
   lens_status_ = std::move(list);
+  a_current_rows_ = std::move(a_current);
   return kDaxOk;
 }
 

@@ -128,6 +128,21 @@ TEST_F(ImageBuilder, AdjacentEqualBlocksShareOnlyTheLastWritten) {
   EXPECT_EQ(Slice(image, kDataStart + 3 * kBlock, kBlock), Bytes(kBlock, 0));
 }
 
+// A block shared last leaves nothing of itself behind; one shared when the
+// data area is full needs no room.
+TEST_F(ImageBuilder, SharingAtTheEndOfTheList) {
+  for (const std::uint32_t sets : {3u, 1u}) {
+    SCOPED_TRACE(sets);
+    SetB(ListingB({0x0101}, sets));
+    SetA(MakeContainer(SmallHeader3900(2), {{0x0102, 50, 255, 0}}, {{10}}, 1));
+    Bytes image;
+    ASSERT_EQ(Build(&image), 0u);
+    EXPECT_EQ(EntriesOf(image), (std::vector<Entry>{{0x0101, 0}, {0x0102, 0}}));
+    EXPECT_EQ(Slice(image, kDataStart + kBlock, image.size() - kDataStart - kBlock),
+              Bytes(image.size() - kDataStart - kBlock, 0));
+  }
+}
+
 TEST_F(ImageBuilder, TheMasterLensBlock) {
   const CameraBlockHeader header = SmallHeader3900(4);
   DaxLensCorrectionData* record = Named("Flagged");
