@@ -77,15 +77,10 @@ inline std::vector<std::uint8_t> MakeContainer(CameraBlockHeader header, const s
   return image;
 }
 
+// An item of the camera's ZTA list, the arguments in the order tests use most.
 inline ZtaListItem ZtaItem(std::uint32_t lens_id, std::uint16_t focal_length, std::uint16_t version,
                            std::uint16_t extender_code = 0) {
-  ZtaListItem item{};
-  item.lens_id_low = static_cast<std::uint16_t>(lens_id);
-  item.lens_id_high = static_cast<std::uint16_t>(lens_id >> 16);
-  item.focal_length = focal_length;
-  item.extender_code = extender_code;
-  item.version = version;
-  return item;
+  return MakeZtaListItem(lens_id, focal_length, extender_code, version);
 }
 
 }  // namespace quvax::testing

@@ -226,14 +226,17 @@ bool ShowPossessed(AumReference& ref) {
   return true;
 }
 
-void ShowPossessionFile() {
-  const std::string path = DataFolderPath(kPossessionFile);
+// The list as it stands, then the reference released (which saves it) and the file it left.
+int ShowAndSavePossessed(AumReference& ref) {
+  if (!ShowPossessed(ref)) return 1;
+  ref.Close();
   WholeFile file;
-  if (ReadWholeFile(path.c_str(), &file) == 0) {
+  if (ReadWholeFile(DataFolderPath(kPossessionFile).c_str(), &file) == 0) {
     std::printf("%s: %zu bytes\n", kPossessionFile, file.bytes.size());
   } else {
     std::printf("%s: not written\n", kPossessionFile);
   }
+  return 0;
 }
 
 int RunPossessed(const QuvaxApi& api, const AumOptions& options) {
@@ -251,10 +254,7 @@ int RunPossessed(const QuvaxApi& api, const AumOptions& options) {
     const std::uint32_t answer = ref.SetTexts(aum::kPropPossessedLenses, names, std::to_string(names.size()) + " names");
     if (answer != 0) return Failed("QuvaxSetPropertyData(0x2020)", answer);
   }
-  if (!ShowPossessed(ref)) return 1;
-  ref.Close();
-  ShowPossessionFile();
-  return 0;
+  return ShowAndSavePossessed(ref);
 }
 
 int RunSwitch(const QuvaxApi& api, const AumOptions& options) {
@@ -271,10 +271,7 @@ int RunSwitch(const QuvaxApi& api, const AumOptions& options) {
   ref.Size(prop, 0, &size);
   const std::uint32_t answer = ref.Set(prop, 0, &value, sizeof value, std::to_string(value));
   if (answer != 0) return Failed("QuvaxSetPropertyData(" + Hex(prop) + ")", answer);
-  if (!ShowPossessed(ref)) return 1;
-  ref.Close();
-  ShowPossessionFile();
-  return 0;
+  return ShowAndSavePossessed(ref);
 }
 
 int RunDetect(const QuvaxApi& api, const AumOptions& options) {
@@ -285,10 +282,7 @@ int RunDetect(const QuvaxApi& api, const AumOptions& options) {
   // The detection's property has no data: it answers 7 once it has run.
   const std::uint32_t answer = ref.Data(aum::kPropDetectDownloads, 0, nullptr, 0);
   std::printf("  download detection (0x2027) answered %u: %s\n", answer, ResultMeaning(answer));
-  if (!ShowPossessed(ref)) return 1;
-  ref.Close();
-  ShowPossessionFile();
-  return 0;
+  return ShowAndSavePossessed(ref);
 }
 
 bool ShowSlots(AumReference& ref, std::vector<std::string>* names) {

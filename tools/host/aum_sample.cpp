@@ -129,12 +129,7 @@ int WriteAumSample(std::uint32_t camera, const std::string& dir) {
                                                    CameraLens{lenses[5], kUnknownInB, 1}});
   std::vector<ZtaListItem> items;
   const auto item = [](std::uint32_t lens_id, std::uint16_t focal, std::uint16_t zta_version) {
-    ZtaListItem i{};
-    i.lens_id_low = static_cast<std::uint16_t>(lens_id);
-    i.lens_id_high = static_cast<std::uint16_t>(lens_id >> 16);
-    i.focal_length = focal;
-    i.version = zta_version;
-    return i;
+    return MakeZtaListItem(lens_id, focal, 0, zta_version);  // no extender
   };
   const auto focal = [&](std::size_t i) { return static_cast<std::uint16_t>(MatchFocalLength(*lenses[i])); };
   items.push_back(item(lenses[0]->HeaderLensId(), focal(0), 1));

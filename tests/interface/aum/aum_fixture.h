@@ -67,6 +67,12 @@ class AumParserTest : public ::testing::Test {
     parser_ = std::make_unique<DaxAsymmetryUMParser>();
     return parser_->Initialize(camera);
   }
+  // The camera's images as the host gives them: their bytes as the data.
+  DaxResult SetImage(std::uint32_t prop, std::uint32_t param, const std::vector<std::uint8_t>& image) {
+    return parser_->SetPropertyData(prop, param, 0, 0, static_cast<std::uint32_t>(image.size()), image.data());
+  }
+  void SetA(const std::vector<std::uint8_t>& image) { ASSERT_EQ(SetImage(0x1000442, 0, image), 0u); }
+  void SetB(const std::vector<std::uint8_t>& image) { ASSERT_EQ(SetImage(0x100041D, 0, image), 0u); }
   // The index of the master record of this display name.
   std::uint32_t IndexOf(const std::string& name) { return static_cast<std::uint32_t>(Named(name) - parser_->MasterRecord(0)); }
   std::vector<std::string> MasterNames() const {

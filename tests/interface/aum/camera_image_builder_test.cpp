@@ -54,12 +54,6 @@ class ImageBuilder : public AumParserTest {
               0u);
     ASSERT_EQ(MasterNames(), (std::vector<std::string>{"Aa", "Ab", "B", "C", "Flagged"}));
   }
-  void SetB(const Bytes& image) {
-    ASSERT_EQ(parser_->SetPropertyData(aum::kPropContainerB, 0, 0, 0, static_cast<std::uint32_t>(image.size()), image.data()), 0u);
-  }
-  void SetA(const Bytes& image) {
-    ASSERT_EQ(parser_->SetPropertyData(aum::kPropContainerA, 0, 0, 0, static_cast<std::uint32_t>(image.size()), image.data()), 0u);
-  }
   // A container B of the small form listing these lenses, each with a block of its own.
   static Bytes ListingB(const std::vector<std::uint32_t>& lenses, std::uint32_t sets = 4, std::uint16_t capacity = 4) {
     std::vector<ContainerEntry> entries;

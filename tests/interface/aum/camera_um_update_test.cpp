@@ -41,9 +41,7 @@ class CameraUmUpdate : public AumParserTest {
     ASSERT_EQ(parser_->MasterRecord(1)->duplicate, 1u);
   }
   DaxResult SetList(const std::vector<ZtaListItem>& items, std::uint32_t param = 0) {
-    const std::vector<std::uint8_t> image = MakeZtaListImage(items);
-    return parser_->SetPropertyData(aum::kPropCameraZtaList, param, 0, 0, static_cast<std::uint32_t>(image.size()),
-                                    image.data());
+    return SetImage(aum::kPropCameraZtaList, param, MakeZtaListImage(items));
   }
   void CamZtaFile(const char* name, std::uint16_t version, std::uint32_t size = 32) {
     root_.Write(kCamZta + name, MakeCamZtaFile(version, size));
@@ -154,10 +152,10 @@ TEST_F(CameraUmUpdate, StatusesAreNeverReset) {
   // status-only one changes nothing; both answer 0.
   std::vector<std::uint8_t> cut = MakeZtaListImage({ZtaItem(3, 100, 1)});
   cut.pop_back();
-  EXPECT_EQ(parser_->SetPropertyData(aum::kPropCameraZtaList, 1, 0, 0, static_cast<std::uint32_t>(cut.size()), cut.data()), 0u);
+  EXPECT_EQ(SetImage(aum::kPropCameraZtaList, 1, cut), 0u);
   EXPECT_EQ(Status("C"), 0u);
   EXPECT_EQ(SlotsNow(), (Slots{{kSlotCurrent, "B"}}));
-  EXPECT_EQ(parser_->SetPropertyData(aum::kPropCameraZtaList, 0, 0, 0, static_cast<std::uint32_t>(cut.size()), cut.data()), 0u);
+  EXPECT_EQ(SetImage(aum::kPropCameraZtaList, 0, cut), 0u);
   EXPECT_TRUE(parser_->CameraSlots().empty());
   EXPECT_EQ(Status("B"), 1u);
   EXPECT_EQ(Status("C"), 0u);

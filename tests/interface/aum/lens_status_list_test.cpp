@@ -45,12 +45,6 @@ class LensStatusList : public AumParserTest {
     const LensStatusRecord& row = Row(name);
     return {row.status1, row.status2};
   }
-  void SetA(const std::vector<std::uint8_t>& image) {
-    ASSERT_EQ(parser_->SetPropertyData(aum::kPropContainerA, 0, 0, 0, static_cast<std::uint32_t>(image.size()), image.data()), 0u);
-  }
-  void SetB(const std::vector<std::uint8_t>& image) {
-    ASSERT_EQ(parser_->SetPropertyData(aum::kPropContainerB, 0, 0, 0, static_cast<std::uint32_t>(image.size()), image.data()), 0u);
-  }
 };
 
 // One lens under each combination of flags, lens id and camera answers.
