@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "framework/log.h"
 #include "framework/log_manager.h"
 
 namespace quvax::testing {
