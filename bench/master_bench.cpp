@@ -67,6 +67,30 @@ void BM_ParseVsMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseVsMemcpy)->Arg(0)->Arg(1000)->Arg(10000)->Arg(65535)->UseManualTime();
 
+// An image whose records are all one lens (a hostile store file of one
+// built-in lens copied 65,535 times is as easy to make): every record joins
+// a chain of the first.
+void BM_ParseOneLensVsMemcpy(benchmark::State& state) {
+  quvax::testing::DataRoot root;
+  LensDictionary() = {quvax::testing::MakeLens(900, 50, 50, "One", 0x1, 1000),
+                      quvax::testing::MakeLens(901, 50, 60, "One", 0x1, 1001)};
+  std::vector<MasterLens> lenses;
+  for (std::int64_t i = 0; i < state.range(0); ++i) lenses.push_back(i % 2 == 0 ? MasterLens{900, 50, 0} : MasterLens{901, 60, 50});
+  const std::vector<std::uint8_t> image = quvax::testing::MakeMasterImage(lenses);
+  std::vector<std::uint8_t> copy(image.size());
+  std::unique_ptr<CLensMasterResource3500> list;
+  quvax::bench::RunAgainstFloor(
+      state, [&] { benchmark::DoNotOptimize(list->Parse(image.data(), static_cast<std::uint32_t>(image.size()))); },
+      [&] {
+        std::memcpy(copy.data(), image.data(), image.size());
+        benchmark::ClobberMemory();
+      },
+      [&] { list = std::make_unique<CLensMasterResource3500>(); });
+  state.counters["listed"] = static_cast<double>(list->ListedCount());
+  LensDictionary().clear();
+}
+BENCHMARK(BM_ParseOneLensVsMemcpy)->Arg(20000)->UseManualTime();
+
 void BM_FilterVsParse(benchmark::State& state) {
   MasterSetup setup(state.range(0));
   const CDaxCameraModel camera(0x3120);

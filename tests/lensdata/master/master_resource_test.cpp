@@ -124,6 +124,40 @@ TEST_F(MasterResource, RecordsOfOneLensAreLinkedUnderTheFirst) {
   EXPECT_EQ(linked.lens_id_data_code >> 16, 951u);  // in parse order
 }
 
+// Many records of one lens: each joins a chain of the first, in file order,
+// and every member counts the records appended after it, as appending them
+// one at a time counts them.
+TEST_F(MasterResource, ManyRecordsOfOneLensJoinTheFirstInFileOrder) {
+  constexpr std::uint32_t kPairs = 2000;
+  std::vector<MasterLens> lenses = {kAlpha};
+  for (std::uint32_t i = 0; i < kPairs; ++i) {
+    lenses.push_back(kAlphaSecondId);
+    lenses.push_back(kAlphaLonger);
+  }
+  ASSERT_EQ(Parse(lenses), 0u);
+  ASSERT_EQ(Count(), 1u);
+  ASSERT_EQ(LinkedCount(), 2 * kPairs);
+  const CDaxLensMasterData* head = list_.ListedAt(0);
+  EXPECT_EQ(head->Fields().lens_id, 950u);
+  EXPECT_EQ(head->GetLensInfo().entry_count, 1 + 2 * kPairs);
+  for (const bool same : {true, false}) {
+    std::uint32_t k = 0;
+    for (const CDaxLensMasterData* at = same ? head->GetSameDataChain() : head->GetOtherDataChain(); at != nullptr;
+         at = same ? at->GetSameDataChain() : at->GetOtherDataChain()) {
+      ++k;
+      ASSERT_EQ(at->Fields().lens_id, same ? 951u : 952u);
+      ASSERT_EQ(at->Tables().illumination[0], static_cast<std::uint16_t>((2 * k + (same ? 0 : 1)) * 1000))
+          << "member " << k << ": the file's order";
+      ASSERT_EQ(at->GetLensInfo().entry_count, 1 + kPairs - k) << "member " << k;
+    }
+    EXPECT_EQ(k, kPairs);
+  }
+  LensInfoRecord info{};
+  ASSERT_EQ(list_.GetPropertyData(kPropMasterLinkedInfo, 2 * kPairs - 1, sizeof info, &info), 0u);
+  EXPECT_EQ(info.lens_id_data_code >> 16, 952u);
+  EXPECT_EQ(info.entry_count, 1u);  // as it was read, before it joined
+}
+
 TEST_F(MasterResource, LinkedInformationRecordsCarryTheNewerSuffix) {
   ASSERT_EQ(Parse({kTele14Third, kTele14Third, kTele2x, kTele2x}), 0u);
   ASSERT_EQ(LinkedCount(), 2u);
