@@ -65,7 +65,7 @@ void AppendToName(char (&name)[64], const char* text) {
   name[length] = '\0';
 }
 
-CDaxLensMasterData::CDaxLensMasterData() : tables_{} {}
+CDaxLensMasterData::CDaxLensMasterData() : tables_{} { keys_.record = this; }
 
 CDaxLensMasterData::~CDaxLensMasterData() {
   // The tree of linked records goes with its head, deleted one by one from

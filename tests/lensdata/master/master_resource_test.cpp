@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -309,6 +311,145 @@ TEST_F(MasterResource, ParseOrdersAsOneByOneInsertion) {
   }
 }
 
+// The order of records as it is stated, step by step, from the records'
+// dictionary records and information records alone: the check of the
+// list's own comparison and of the order the parse gives.
+bool StatedLess(const CDaxLensMasterData& a, const CDaxLensMasterData& b) {
+  const LensDictionaryRecord& ra = LensDictionary()[static_cast<std::size_t>(a.GetDictionaryIndex())];
+  const LensDictionaryRecord& rb = LensDictionary()[static_cast<std::size_t>(b.GetDictionaryIndex())];
+  auto factor = [](const LensDictionaryRecord& r) -> std::uint32_t {
+    if ((r.flags & 0x4000000) != 0 || std::string(r.name, strnlen(r.name, sizeof r.name)).find("+KRV") != std::string::npos) {
+      return 14;
+    }
+    return (r.flags & 0x2000000) != 0 ? 20 : 10;
+  };
+  const std::uint32_t ca = ra.flags & 0xFFFF, cb = rb.flags & 0xFFFF;
+  if (ca != cb) return ca < cb;
+  const std::uint32_t fa = factor(ra), fb = factor(rb);
+  const auto wa = static_cast<std::uint16_t>(ra.wide_end * 10 / fa), wb = static_cast<std::uint16_t>(rb.wide_end * 10 / fb);
+  if (wa != wb) return wa < wb;
+  if (ra.lens_id != rb.lens_id) {
+    const auto ta = static_cast<std::uint16_t>(ra.tele_end * 10 / fa), tb = static_cast<std::uint16_t>(rb.tele_end * 10 / fb);
+    if (ta != tb) return ta < tb;
+  }
+  const int names = std::strncmp(a.GetLensInfo().display_name, b.GetLensInfo().display_name, 64);
+  if (names != 0) return names < 0;
+  if (ra.open_fnumber < rb.open_fnumber) return true;
+  if (rb.open_fnumber < ra.open_fnumber) return false;
+  if (fa != fb) return fa < fb;
+  const auto ka = static_cast<std::int32_t>(a.GetLensInfo().extender_kind);
+  const auto kb = static_cast<std::int32_t>(b.GetLensInfo().extender_kind);
+  if (ka != kb) return ka < kb;
+  return true;
+}
+
+// Inserting each record in turn before the first one it orders before.
+std::vector<const CDaxLensMasterData*> WalkedOrder(const std::vector<const CDaxLensMasterData*>& file_order) {
+  std::vector<const CDaxLensMasterData*> walked;
+  for (const CDaxLensMasterData* r : file_order) {
+    auto at = walked.begin();
+    while (at != walked.end() && !StatedLess(*r, **at)) ++at;
+    walked.insert(at, r);
+  }
+  return walked;
+}
+
+// Lenses made to meet at every step of the order: two categories, base
+// wide ends that agree across extender factors (and through the +KRV mark),
+// lens ids shared by several focal lengths, names of a small alphabet, equal
+// and unordered (NaN) F-numbers, both extender kinds, and correction-on
+// masks that keep records of one name apart. Such sets hold cyclic triples.
+TEST_F(MasterResource, OrderIsOneByOneInsertionOfTheStatedComparison) {
+  std::uint32_t seed = 1400;
+  auto next = [&seed](std::uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  int strict_cycles = 0;
+  for (int round = 0; round < 30; ++round) {
+    LensRecordList dictionary;
+    std::vector<MasterLens> lenses;
+    while (lenses.size() < 150) {
+      const auto id = static_cast<std::uint16_t>(3000 + next(12));
+      const std::uint32_t extender = std::array<std::uint32_t, 4>{0, 0, kLensFlagExtender2x, kLensFlagExtender14x}[next(4)];
+      const char* names[] = {"A", "B", "A +KRV", "C", "B"};
+      const char* name = names[next(5)];
+      const bool mark = std::strstr(name, "+KRV") != nullptr;
+      const std::uint32_t factor = (extender == kLensFlagExtender14x || mark) ? 14 : extender != 0 ? 20 : 10;
+      const std::uint32_t base = next(2) != 0 ? 20 : 40;
+      const auto wide = static_cast<std::uint16_t>(base * factor / 10 + next(2));  // truncated to the same base
+      const auto tele = static_cast<std::uint16_t>(wide + 10 * next(5));
+      bool taken = false;
+      for (const LensDictionaryRecord& r : dictionary) taken = taken || (r.lens_id == id && r.tele_end == tele && r.wide_end == wide);
+      if (!taken) {
+        const double fnumbers[] = {2.8, 4.0, std::nan("")};
+        dictionary.push_back(MakeLens(id, wide, tele, name, (next(4) == 0 ? 0x2u : 0x1u) | extender,
+                                      4000 + static_cast<std::uint32_t>(dictionary.size()), 10, fnumbers[next(3)]));
+      }
+      const std::uint8_t on = static_cast<std::uint8_t>(next(2));
+      lenses.push_back({id, tele, static_cast<std::uint16_t>(tele == wide ? 0 : wide), 0x01, on,
+                        static_cast<std::uint8_t>(next(3) == 0 ? 1 : 0)});
+    }
+    LensDictionary() = dictionary;
+    ASSERT_EQ(Parse(lenses), 0u);
+    // The listed records in file order: the tables carry each record's place.
+    std::vector<const CDaxLensMasterData*> file_order(list_.ListedCount());
+    for (std::size_t i = 0; i < list_.ListedCount(); ++i) file_order[i] = list_.ListedAt(i);
+    std::sort(file_order.begin(), file_order.end(), [](const CDaxLensMasterData* x, const CDaxLensMasterData* y) {
+      return x->Tables().distortion[0] < y->Tables().distortion[0];
+    });
+    const std::vector<const CDaxLensMasterData*> walked = WalkedOrder(file_order);
+    for (std::size_t i = 0; i < walked.size(); ++i) ASSERT_EQ(list_.ListedAt(i), walked[i]) << "round " << round << " at " << i;
+    for (const CDaxLensMasterData* a : file_order) {
+      for (const CDaxLensMasterData* b : file_order) ASSERT_EQ(a->LessThan(*b), StatedLess(*a, *b)) << "round " << round;
+    }
+    for (std::size_t i = 0; i < walked.size() && strict_cycles == 0; ++i) {
+      for (std::size_t j = 0; j < walked.size(); ++j) {
+        if (!(StatedLess(*walked[i], *walked[j]) && !StatedLess(*walked[j], *walked[i]))) continue;
+        for (std::size_t k = 0; k < walked.size(); ++k) {
+          if (StatedLess(*walked[j], *walked[k]) && !StatedLess(*walked[k], *walked[j]) &&
+              StatedLess(*walked[k], *walked[i]) && !StatedLess(*walked[i], *walked[k])) {
+            ++strict_cycles;
+          }
+        }
+      }
+    }
+
+    // After a camera's names are set, single insertions walk the list as it now stands.
+    ASSERT_EQ(list_.FilterForCamera(CDaxCameraModel()), 0u);
+    std::vector<const CDaxLensMasterData*> current;
+    for (std::size_t i = 0; i < list_.ListedCount(); ++i) current.push_back(list_.ListedAt(i));
+    const MasterFileHeader header = StandardMasterHeader(3900, 1);
+    for (std::size_t n = 0; n < 10; ++n) {
+      const MasterLens& lens = lenses[next(static_cast<std::uint32_t>(lenses.size()))];
+      const std::vector<std::uint8_t> bytes = WriteMasterImage(header, {MakeMasterRecord(lens, 500)});
+      auto* record = new CDaxLensMasterData3900;
+      ASSERT_EQ(record->ParseRecord(bytes.data() + 48, bytes.size() - 48, kBigEndian, header), 0u);
+      auto at = current.begin();
+      while (at != current.end() && !StatedLess(*record, **at)) ++at;
+      current.insert(at, record);
+      list_.InsertSorted(record);
+      for (std::size_t i = 0; i < current.size(); ++i) ASSERT_EQ(list_.ListedAt(i), current[i]) << "round " << round;
+    }
+  }
+  EXPECT_GT(strict_cycles, 0) << "the data must hold cyclic triples";
+}
+
+// A record that was never parsed has no dictionary record to order by: it
+// takes the lowest keys and goes first, instead of the walk reading through
+// a record pointer it never had.
+TEST_F(MasterResource, UnparsedRecordIsInsertedFirst) {
+  ASSERT_EQ(Parse({kTele, kAlpha}), 0u);
+  auto* unparsed = new CDaxLensMasterData3900;
+  auto* another = new CDaxLensMasterData3500;
+  list_.InsertSorted(unparsed);
+  list_.InsertSorted(another);  // equal in every key: before the first it equals
+  ASSERT_EQ(Count(), 4u);
+  EXPECT_EQ(list_.ListedAt(0), another);
+  EXPECT_EQ(list_.ListedAt(1), unparsed);
+  EXPECT_TRUE(list_.ListedAt(2)->LessThan(*list_.ListedAt(3)));
+}
+
 // Each rule of the filter, shown with a camera that triggers it; the kept
 // records keep their order.
 TEST_F(MasterResource, FilterRules) {
@@ -490,6 +631,27 @@ TEST_F(BuiltinMasterList, ParseAndFilterForEachGeneration) {
     ASSERT_EQ(filtered.FilterForCamera(camera), 0u);
     EXPECT_EQ(filtered.ListedCount(), c.listed) << c.version;
   }
+}
+
+TEST_F(BuiltinMasterList, OrderIsOneByOneInsertionOfTheStatedComparison) {
+  CLensMasterResource3500 list;
+  ASSERT_EQ(list.Parse(bytes_.data, bytes_.size), 0u);
+  // The listed records in file order: the first record of each lens.
+  std::vector<const CDaxLensMasterData*> file_order;
+  for (std::uint32_t i = 0; i < catalogue::kBuiltinMasterRecordCount; ++i) {
+    const BuiltinMasterLine& line = catalogue::kBuiltinMasterLines[i];
+    for (std::size_t k = 0; k < list.ListedCount(); ++k) {
+      const CDaxLensMasterData* r = list.ListedAt(k);
+      if (r->Fields().lens_id == line.lens_id && r->Fields().extender_generation == line.extender_generation &&
+          std::max(line.first_focal, line.second_focal) == r->Fields().tele_end &&
+          std::find(file_order.begin(), file_order.end(), r) == file_order.end()) {
+        file_order.push_back(r);
+      }
+    }
+  }
+  ASSERT_EQ(file_order.size(), list.ListedCount());
+  const std::vector<const CDaxLensMasterData*> walked = WalkedOrder(file_order);
+  for (std::size_t i = 0; i < walked.size(); ++i) EXPECT_EQ(list.ListedAt(i), walked[i]) << i;
 }
 
 }  // namespace
