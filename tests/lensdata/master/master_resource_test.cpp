@@ -211,6 +211,59 @@ TEST_F(MasterResource, RefusedImagesLeaveAnEmptyList) {
   EXPECT_EQ(list_.Parse(good.data(), 0), 2u);
 }
 
+// Headers whose words make records overlap the file header, each other or
+// their own header part, or reach far: each image is an exact heap copy, so
+// the sanitizer build sees any read beyond it.
+TEST_F(MasterResource, HostileLayoutsAreReadWithinTheirBytes) {
+  auto with_words = [](std::initializer_list<std::pair<std::size_t, std::uint16_t>> words, bool rewrite) {
+    MasterFileHeader header = StandardMasterHeader(3900, 2);
+    for (const auto& [word, value] : words) header.words[word] = value;
+    std::vector<std::uint8_t> image = MakeMasterImage({kAlpha, kTele});
+    if (rewrite) {
+      // Records laid where the words say (a small header part: the parts overwrite its end).
+      image = WriteMasterImage(header, {MakeMasterRecord(kAlpha, 1), MakeMasterRecord(kTele, 2)});
+    } else {
+      std::vector<std::uint8_t> patched;
+      WriteMasterFileHeader(header, &patched);
+      std::copy(patched.begin(), patched.end(), image.begin());
+    }
+    return image;
+  };
+  auto cut = [](std::vector<std::uint8_t> image, std::size_t bytes) {
+    image.resize(image.size() - bytes);
+    return image;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> image;
+    DaxResult code;
+    std::size_t listed;
+  };
+  const std::vector<Case> cases = {
+      {"header part of 20: the parts overwrite its bytes 20 on", with_words({{kMasterWordHeaderSize, 20}}, true), 0, 2},
+      {"... one byte short", cut(with_words({{kMasterWordHeaderSize, 20}}, true), 1), 2, 0},
+      {"header part of 31, exactly long enough", with_words({{kMasterWordHeaderSize, 31}}, true), 0, 2},
+      {"header part of 0: the lens id is the first illumination value", with_words({{kMasterWordHeaderSize, 0}}, true),
+       6, 0},
+      {"header part of 65,535", with_words({{kMasterWordHeaderSize, 0xFFFF}}, true), 0, 2},
+      {"... one byte short", cut(with_words({{kMasterWordHeaderSize, 0xFFFF}}, true), 1), 2, 0},
+      {"first record over the file header", with_words({{kMasterWordFirstRecord, 0}}, false), 6, 0},
+      {"first record at an odd offset, the last one byte past the end", with_words({{kMasterWordFirstRecord, 49}}, false),
+       2, 0},
+      {"every record count", with_words({{kMasterWordRecordCount, 0xFFFF}}, false), 2, 0},
+      {"records far beyond", with_words({{kMasterWordFirstRecord, 0xFFFF}, {kMasterWordRecordCount, 0xFFFF}}, false), 2,
+       0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> exact(c.image);
+    exact.shrink_to_fit();
+    quvax::testing::CapturedLog log;
+    EXPECT_EQ(list_.Parse(exact.data(), static_cast<std::uint32_t>(exact.size())), c.code) << c.what;
+    EXPECT_EQ(list_.ListedCount(), c.listed) << c.what;
+    EXPECT_EQ(log.text_.empty(), c.code != 6) << c.what << ": " << log.text_;
+  }
+}
+
 TEST_F(MasterResource, MissingLensIsLogged) {
   quvax::testing::CapturedLog log;
   EXPECT_EQ(Parse({kAlpha, {950, 51, 0}}), 6u);
