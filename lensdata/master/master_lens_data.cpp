@@ -68,8 +68,13 @@ void AppendToName(char (&name)[64], const char* text) {
 CDaxLensMasterData::CDaxLensMasterData() : tables_{} { keys_.record = this; }
 
 CDaxLensMasterData::~CDaxLensMasterData() {
-  // The tree of linked records goes with its head, deleted one by one from
-  // a list so that a long chain costs no deep recursion.
+  // The tree of linked records goes with its head: the same-data chain's
+  // first member with its own tree, then the variant chain's, then the
+  // other-data chain's, each member after its own tree, as a destructor
+  // that deleted its chains would go. Taken from a list rather than by
+  // recursion, so a long chain costs no deep stack: the list, read
+  // backwards, is that order.
+  std::vector<CDaxLensMasterData*> order;
   std::vector<CDaxLensMasterData*> pending;
   auto take_chains = [&pending](CDaxLensMasterData* record) {
     for (CDaxLensMasterData** link : {&record->same_data_, &record->variant_, &record->other_data_}) {
@@ -81,9 +86,10 @@ CDaxLensMasterData::~CDaxLensMasterData() {
   while (!pending.empty()) {
     CDaxLensMasterData* record = pending.back();
     pending.pop_back();
+    order.push_back(record);
     take_chains(record);
-    delete record;
   }
+  for (auto at = order.rbegin(); at != order.rend(); ++at) delete *at;
 }
 
 DaxResult CDaxLensMasterData::ParseRecord(const std::uint8_t* data, std::uint64_t size, std::uint32_t selector,

@@ -382,6 +382,40 @@ TEST_F(MasterLensData, LinksThatWouldOwnTwiceOrLoopAreRefused) {
   UnregisterObjectObserver(observer);
 }
 
+std::vector<const CDaxObject*> g_destroyed_order;
+void RecordDestroyed(std::uint32_t event, CDaxObject* object, void*) {
+  if (event == kObjectDestroyed) g_destroyed_order.push_back(object);
+}
+
+// A head goes after its whole tree: the same-data chain's first member with
+// everything under it, then the variant chain's, then the other-data
+// chain's, each member after its own chains.
+TEST_F(MasterLensData, TreeIsDestroyedChainByChainMemberAfterItsOwn) {
+  RecordPtr head = Parsed({900, 420, 140}, 1);                      // kind 1
+  CDaxLensMasterData* same1 = Parsed({900, 420, 140}, 2).release();
+  CDaxLensMasterData* same2 = Parsed({900, 420, 140}, 3).release();
+  CDaxLensMasterData* variant = Parsed({900, 420, 140, 1, 1, 1}, 4).release();  // kind 2
+  CDaxLensMasterData* variant_same = Parsed({900, 420, 140, 1, 1, 1}, 5).release();
+  CDaxLensMasterData* other1 = Parsed({900, 600, 200}, 6).release();
+  CDaxLensMasterData* other2 = Parsed({900, 600, 200}, 7).release();
+  CDaxLensMasterData* under_same1 = Parsed({900, 600, 200}, 8).release();
+  ASSERT_EQ(head->AddSameData(same1), 0u);
+  ASSERT_EQ(head->AddSameData(same2), 0u);
+  ASSERT_EQ(same1->AddOtherData(under_same1), 0u);
+  ASSERT_EQ(head->AddVariant(variant), 0u);
+  ASSERT_EQ(head->AddVariant(variant_same), 0u);  // joins the variant's same data
+  ASSERT_EQ(head->AddOtherData(other1), 0u);
+  ASSERT_EQ(head->AddOtherData(other2), 0u);
+  const CDaxLensMasterData* head_pointer = head.get();
+  DaxObjectObserver* observer = RegisterObjectObserver(RecordDestroyed, nullptr);
+  g_destroyed_order.clear();
+  head.reset();
+  UnregisterObjectObserver(observer);
+  const std::vector<const CDaxObject*> expected = {same2, under_same1, same1, variant_same, variant,
+                                                   other2, other1, head_pointer};
+  EXPECT_EQ(g_destroyed_order, expected);
+}
+
 TEST_F(MasterLensData, LongChainIsDestroyedWithoutDeepRecursion) {
   RecordPtr head = Parsed({905, 50, 0}, 1);
   CDaxLensMasterData* tail = head.get();
