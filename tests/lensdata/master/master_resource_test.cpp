@@ -609,6 +609,26 @@ TEST_F(MasterResource, NameBySelectedLensIdSearchesTheChains) {
   EXPECT_EQ(list_.GetPropertyData(kPropMasterLensName, 0, 5, name), 100u);  // "Alpha" needs 6
 }
 
+// The lens id is searched listed record by listed record, each with its
+// chains before the next: a chain member of an earlier record answers before
+// a later listed record of the same lens id.
+TEST_F(MasterResource, SelectedLensIdFindsChainsBeforeLaterRecords) {
+  LensDictionary().push_back(MakeLens(951, 70, 70, "Beta", 0x1, 1510));
+  ASSERT_EQ(Parse({{951, 70, 0}, kAlpha, kAlphaSecondId, kAlphaLonger}), 0u);
+  ASSERT_EQ(ListedIds(), (std::vector<std::uint32_t>{950, 951}));  // 50 mm before 70 mm
+  struct Case {
+    std::uint32_t id;
+    DaxResult code;
+    const char* name;
+  } cases[] = {{951, 0, "Alpha"}, {952, 0, "Alpha"}, {950, 0, "Alpha"}, {953, 96, ""}, {0, 96, ""}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(list_.SetPropertyData(kPropMasterSelectedLensId, 0, sizeof c.id, &c.id), 0u);
+    char name[64] = {};
+    EXPECT_EQ(list_.GetPropertyData(kPropMasterLensName, -1, sizeof name, name), c.code) << c.id;
+    EXPECT_STREQ(name, c.name) << c.id;
+  }
+}
+
 TEST_F(MasterResource, PropertyAnswersAndSizes) {
   ASSERT_EQ(Parse({kTele, kAlpha, kAlphaSecondId}), 0u);
   std::uint8_t small[3] = {1, 2, 3};
