@@ -5,12 +5,16 @@
 // between guard bytes: a call may answer any code, but it touches nothing
 // outside the buffer and never writes the data it is only given to read.
 //
+// Each run starts from a data folder with a small lens list and master data
+// of a few built-in lenses in its store.
+//
 // Input: three 32-bit parameters the references are made with, then calls,
 // each an operation byte and its arguments in the order Call below reads
 // them (the seeds are written by the same layout). Short input reads as zeros.
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "framework/byte_order.h"
 #include "fuzz/support/fuzz_support.h"
@@ -31,6 +35,7 @@ constexpr std::uint8_t kSecondNull = 0x10;
 constexpr std::uint32_t kKinds[] = {QUVAX_KIND_AUM, QUVAX_KIND_TOV, QUVAX_KIND_LDT};
 constexpr std::size_t kMaxCalls = 1024;
 constexpr std::uint32_t kInvalidParameter = 96;
+constexpr std::size_t kStoreLenses = 8;
 
 // The selectors the parsers answer, so the fuzzer reaches them without
 // guessing 32 bits; a selector byte of 0xFF takes a raw one instead.
@@ -42,6 +47,7 @@ class Session {
 
   void Run() {
     QUVAX_FUZZ_CHECK(QuvaxInitialize() == 0);
+    quvax::fuzz::WriteSmallAumStore(quvax::fuzz::FreshDataRoot(), kStoreLenses);
     for (std::size_t k = 0; k < 3; ++k) {
       QUVAX_FUZZ_CHECK(QuvaxCreateEmptyRef(kKinds[k], in_->U32(), &refs_[k]) == 0 && refs_[k] != nullptr);
     }
@@ -94,6 +100,29 @@ class Session {
 
   std::uint32_t PickSize() { return quvax::fuzz::PickSizeAround(in_, need_); }
 
+  // The '.AUM' kind's arrays of text pointers: a host gives pointers to
+  // texts it owns, not arbitrary bytes. The texts are the given bytes cut at
+  // each 0xFF, every third entry null; the array is repeated over the
+  // buffer, which holds at most 64 entries and any part of one more.
+  static bool IsTextPointerArray(std::uint32_t prop) { return prop == 0x2020 || prop == 0x2028; }
+  static std::uint32_t TextPointers(const std::uint8_t* given, std::size_t count, std::uint32_t size,
+                                    std::vector<std::string>* texts, std::vector<std::uint8_t>* pointers) {
+    texts->emplace_back();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (given[i] == 0xFF) {
+        texts->emplace_back();
+      } else {
+        texts->back().push_back(static_cast<char>(given[i]));
+      }
+    }
+    for (std::size_t k = 0; k < texts->size(); ++k) {
+      const char* text = k % 3 == 2 ? nullptr : (*texts)[k].c_str();
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(&text);
+      pointers->insert(pointers->end(), bytes, bytes + sizeof text);
+    }
+    return std::min<std::uint32_t>(size, 65 * sizeof(const char*) - 1);
+  }
+
   void Call() {
     const std::uint8_t op_byte = in_->U8();
     const bool first_null = op_byte & kFirstNull;
@@ -126,12 +155,19 @@ class Session {
       case kSetData: {
         const std::uint32_t prop = PickSelector();
         const std::uint32_t p1 = PickParam(), p2 = PickParam(), p3 = PickParam();
-        const std::uint32_t size = PickSize();
+        std::uint32_t size = PickSize();
         std::uint8_t given[255];
         const std::uint8_t count = in_->U8();
         in_->Bytes(given, count);
+        std::vector<std::string> texts;
+        std::vector<std::uint8_t> pointers;
+        if (IsTextPointerArray(prop)) size = TextPointers(given, count, size, &texts, &pointers);
         GuardedBuffer data(first_null ? 0 : size);
-        data.Fill(given, count);
+        if (pointers.empty()) {
+          data.Fill(given, count);
+        } else {
+          data.Fill(pointers.data(), pointers.size());
+        }
         data.ProtectLarge();
         result = QuvaxSetPropertyData(h.ref, prop, p1, p2, p3, size, first_null ? nullptr : data.data());
         QUVAX_FUZZ_CHECK(data.Unchanged());

@@ -51,7 +51,9 @@ inline constexpr FileHandle kInvalidFile = -1;
 
 // Opens with a share mode that lets others read but neither write nor delete
 // (POSIX has no such mode: there other handles are not restricted).
-// A folder is never opened as a file.
+// Only regular files open: a folder, pipe, socket or device is refused as
+// the platform refuses a file it cannot open, and is never opened in a way
+// that could wait (a pipe without a writer would block a reader forever).
 FileHandle OpenFile(const char* path, FileAccess access, FileDisposition disposition);
 FileHandle OpenFile(const WideChar* path, FileAccess access, FileDisposition disposition);
 void CloseFile(FileHandle file);
@@ -72,12 +74,53 @@ struct DirectoryEntry {
   bool is_link = false;  // symbolic link or junction: never followed by the library
 };
 
+enum class FollowLink { Yes, No };
+
 // The entries of a folder, without "." and "..", in the platform's order.
-bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries);
+// With FollowLink::No a folder that is itself a link (or junction, or other
+// reparse point) is not listed: the answer is false, as for a missing folder.
+bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries, FollowLink follow = FollowLink::Yes);
+
+// What tells whether a folder's entries may have changed: which folder it is
+// and the times the system keeps for it. Two equal stamps of one path mean
+// no entry was added, removed or renamed in between, provided the later
+// change came at least kFolderStampStep after the earlier stamp's times
+// (file systems keep those times in steps; FAT's are 2 s).
+struct FolderStamp {
+  std::uint64_t identity[2] = {0, 0};  // device and file number; the creation time on Windows
+  std::int64_t changed[2] = {0, 0};    // the times of its last changes, in ns of the file clock
+  bool operator==(const FolderStamp& other) const {
+    return identity[0] == other.identity[0] && identity[1] == other.identity[1] && changed[0] == other.changed[0] &&
+           changed[1] == other.changed[1];
+  }
+};
+inline constexpr std::int64_t kFolderStampStep = 2'000'000'000;
+
+// False when the path is not a folder (a link to one counts as the folder).
+bool GetFolderStamp(const char* folder, FolderStamp* stamp);
+// Whether the folder's file system keeps such stamps: a local one that sets
+// a folder's times whenever its entries change. Elsewhere (FAT, network
+// shares, file systems in user space) equal stamps prove nothing.
+bool FolderStampsAreKept(const char* folder);
+// The clock the file system's times come from, now, in ns.
+std::int64_t FileClockNow();
+// For tests: FileClockNow runs this many ns ahead, so that folders made just
+// now pass for old ones. 0 restores it.
+void SetFileClockOffsetForTesting(std::int64_t offset);
+std::int64_t FileClockOffsetForTesting();
+
+// True when the path itself is a symbolic link, junction or other reparse
+// point, whatever it points at (or whether it points anywhere).
+bool IsLink(const char* path);
+// Removes a link itself, to a file or to a folder, never what it points at;
+// false for a path that is not a link.
+bool RemoveLink(const char* path);
 
 // The platform path a library path stands for. On POSIX "X:..." maps to
 // $QUVAX_ROOT/drive_x/... (QUVAX_ROOT defaults to $HOME/.quvax) with
-// backslashes read as separators; on Windows the path is used as given.
+// backslashes read as separators, "." and ".." resolved as Windows resolves
+// them: ".." at the drive's root stays there, so no drive path leaves its
+// drive_x folder. On Windows the path is used as given.
 std::string NativePath(const char* path);
 
 // For tests: DeleteFile fails for every path the filter accepts, as for a
@@ -89,6 +132,12 @@ bool DeleteRefusedForTesting(const char* path);
 // For tests: while set, WriteFile moves nothing and fails, as on a full disk.
 void SetWriteFailureForTesting(bool fail);
 bool WriteRefusedForTesting();
+
+// For tests: the nth ReadFile from now (1 for the next) moves nothing and
+// fails, as on a bad sector; the ones after it read again. 0 fails none.
+void FailReadForTesting(std::uint64_t nth);
+// Counts one read; true when it is the one to fail.
+bool ReadRefusedForTesting();
 
 // UTF-16 to UTF-8, unpaired surrogates replaced by U+FFFD.
 std::string WideToUtf8(const WideChar* text);

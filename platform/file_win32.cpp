@@ -56,20 +56,32 @@ bool IsFolder(const char* path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// Only disk files are the library's files: a pipe, console or other device
+// (also the names the system keeps for devices in every folder, "NUL",
+// "CON", ...) is closed again and refused, before anything reads from it.
+FileHandle OnlyDiskFile(HANDLE handle) {
+  if (handle == INVALID_HANDLE_VALUE) return kInvalidFile;
+  if (::GetFileType(handle) != FILE_TYPE_DISK) {
+    ::CloseHandle(handle);
+    return kInvalidFile;
+  }
+  return FromHandle(handle);
+}
+
 }  // namespace
 
 std::string NativePath(const char* path) { return path != nullptr ? std::string(path) : std::string(); }
 
 FileHandle OpenFile(const char* path, FileAccess access, FileDisposition disposition) {
   if (path == nullptr || *path == '\0' || TruncatesWithoutRight(access, disposition)) return kInvalidFile;
-  return FromHandle(::CreateFileA(path, DesiredAccess(access), kShareMode, nullptr, CreationDisposition(disposition),
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  return OnlyDiskFile(::CreateFileA(path, DesiredAccess(access), kShareMode, nullptr, CreationDisposition(disposition),
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 FileHandle OpenFile(const WideChar* path, FileAccess access, FileDisposition disposition) {
   if (path == nullptr || *path == L'\0' || TruncatesWithoutRight(access, disposition)) return kInvalidFile;
-  return FromHandle(::CreateFileW(path, DesiredAccess(access), kShareMode, nullptr, CreationDisposition(disposition),
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  return OnlyDiskFile(::CreateFileW(path, DesiredAccess(access), kShareMode, nullptr, CreationDisposition(disposition),
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 void CloseFile(FileHandle file) {
@@ -78,6 +90,10 @@ void CloseFile(FileHandle file) {
 }
 
 bool ReadFile(FileHandle file, void* buffer, std::uint32_t size, std::uint32_t* done) {
+  if (ReadRefusedForTesting()) {
+    if (done != nullptr) *done = 0;
+    return false;
+  }
   DWORD moved = 0;
   const BOOL ok = ::ReadFile(ToHandle(file), buffer, size, &moved, nullptr);
   if (done != nullptr) *done = moved;
@@ -148,8 +164,65 @@ bool CreateDirectory(const char* path) {
   return path != nullptr && *path != '\0' && ::CreateDirectoryA(path, nullptr) != FALSE;
 }
 
-bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries) {
+namespace {
+
+std::int64_t Nanoseconds(const FILETIME& time) {
+  const std::uint64_t ticks = (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+  return static_cast<std::int64_t>(ticks) * 100;  // 100 ns ticks since 1601
+}
+
+}  // namespace
+
+bool GetFolderStamp(const char* folder, FolderStamp* stamp) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (folder == nullptr || *folder == '\0' || ::GetFileAttributesExA(folder, GetFileExInfoStandard, &data) == FALSE ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return false;
+  }
+  // A folder put in another's place has another creation time; adding,
+  // removing or renaming an entry moves the folder's last write time.
+  stamp->identity[0] = static_cast<std::uint64_t>(Nanoseconds(data.ftCreationTime));
+  stamp->identity[1] = 0;
+  stamp->changed[0] = Nanoseconds(data.ftLastWriteTime);
+  stamp->changed[1] = 0;
+  return true;
+}
+
+bool FolderStampsAreKept(const char* folder) {
+  if (folder == nullptr || *folder == '\0') return false;
+  char volume[MAX_PATH + 1];
+  char system[MAX_PATH + 1];
+  if (::GetVolumePathNameA(folder, volume, sizeof volume) == FALSE ||
+      ::GetVolumeInformationA(volume, nullptr, 0, nullptr, nullptr, nullptr, system, sizeof system) == FALSE) {
+    return false;
+  }
+  // FAT and exFAT leave a folder's write time alone when files come and go.
+  return std::strcmp(system, "NTFS") == 0 || std::strcmp(system, "ReFS") == 0;
+}
+
+std::int64_t FileClockNow() {
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  return Nanoseconds(now) + FileClockOffsetForTesting();
+}
+
+bool IsLink(const char* path) {
+  if (path == nullptr || *path == '\0') return false;
+  const DWORD attributes = ::GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+bool RemoveLink(const char* path) {
+  if (DeleteRefusedForTesting(path) || !IsLink(path)) return false;
+  // A folder link or junction goes with RemoveDirectory, which removes the
+  // link and never its target's contents; a file link goes like a file.
+  if (IsFolder(path)) return ::RemoveDirectoryA(path) != FALSE;
+  return ::DeleteFileA(path) != FALSE;
+}
+
+bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries, FollowLink follow) {
   if (folder == nullptr || *folder == '\0' || entries == nullptr) return false;
+  if (follow == FollowLink::No && IsLink(folder)) return false;
   std::string pattern(folder);
   if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
   pattern += '*';
@@ -157,6 +230,14 @@ bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries) {
   std::vector<DirectoryEntry> found;
   WIN32_FIND_DATAA data;
   HANDLE search = ::FindFirstFileA(pattern.c_str(), &data);
+  // Closed however the listing ends, a failed allocation included: an open
+  // search keeps the folder from being removed.
+  struct SearchCloser {
+    HANDLE search;
+    ~SearchCloser() {
+      if (search != INVALID_HANDLE_VALUE) ::FindClose(search);
+    }
+  } closer{search};
   if (search == INVALID_HANDLE_VALUE) {
     // A drive's root has no "." or "..": empty, it matches nothing at all,
     // which is an empty listing rather than a missing folder.
@@ -177,7 +258,6 @@ bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries) {
   } while (::FindNextFileA(search, &data) != FALSE);
   // A listing cut short by an error must not pass for the whole folder.
   if (::GetLastError() != ERROR_NO_MORE_FILES) ok = false;
-  ::FindClose(search);
   if (!ok) return false;
   entries->swap(found);
   return true;

@@ -80,6 +80,7 @@ class Catalogue:
         self.camera_models = []
         self.master_filter = {}
         self.master = []
+        self.aum = {}
         section = None
         with open(path, encoding="ascii") as f:
             for n, raw in enumerate(f, 1):
@@ -135,6 +136,9 @@ class Catalogue:
                 id=fields[0], first=fields[1], second=fields[2], available=fields[3], on=fields[4],
                 generation=fields[5], version=fields[6], falloff=fields[7], distortion=fields[8],
                 chromatic=fields[9]))
+        elif section == "aum":
+            key, value = (part.strip() for part in line.split("=", 1))
+            self.aum[key] = value
         elif section == "collect":
             fields = [number(field.strip()) for field in line.split(",")]
             if len(fields) != COLLECT_FIELDS:
@@ -190,6 +194,7 @@ class Catalogue:
         problems += self._check_framework()
         problems += self._check_cameras()
         problems += self._check_master()
+        problems += self._check_aum()
         need = ("newer_mount_extender_14x", "newer_mount_extender_2x", "dictionary_fixed_name", "combined_name", "rewritten_name_1", "rewritten_name_2",
                 "marked_name", "variant_lens_id")
         for key in need:
@@ -412,6 +417,30 @@ class Catalogue:
             if not present:
                 problems.append(f"master_records: no record takes {what}")
         return problems
+    def _check_aum(self):
+        a = self.aum
+        need = ("always_duplicate_lens_ids", "data_code_alias", "undefined_lens_log_words")
+        problems = [f"aum: {key} missing" for key in need if key not in a]
+        if problems:
+            return problems
+        ids = [number(v.strip()) for v in a["always_duplicate_lens_ids"].split(",")]
+        if len(ids) != 3 or len(set(ids)) != 3 or not set(ids) <= {r["id"] for r in self.dictionary}:
+            problems.append("aum: always_duplicate_lens_ids must name three distinct lens ids of the dictionary")
+        alias = [number(v.strip()) for v in a["data_code_alias"].split(",")]
+        codes = {r["code"] for r in self.dictionary if r["code"]}
+        if len(alias) != 2 or not all(0 < c <= 9999 for c in alias) or alias[0] in codes or alias[1] not in codes:
+            problems.append("aum: data_code_alias must be a code the dictionary lacks, then one it has")
+        words = self.aum_log_words()
+        try:
+            words.decode("cp932")
+        except UnicodeDecodeError:
+            problems.append("aum: undefined_lens_log_words are not code page 932 text")
+        if not words or 0 in words or b"%" in words:
+            problems.append("aum: undefined_lens_log_words must be text without NUL or '%'")
+        return problems
+
+    def aum_log_words(self):
+        return bytes(int(b, 16) for b in self.aum["undefined_lens_log_words"].split())
 
 
 def c_string(text):
@@ -455,6 +484,11 @@ def header(cat):
         "inline constexpr std::uint32_t kStandardClockModels[] = {" + ", ".join(
             f"{number(v.strip()):#010x}u" for v in cat.framework["standard_clock_models"].split(",")) + "};",
         f"inline constexpr std::uint32_t kDaylightNaiveModelsBelow = {number(cat.framework['daylight_naive_models_below']):#010x}u;",
+        "inline constexpr std::uint32_t kAlwaysDuplicateLensIds[] = {" + ", ".join(
+            f"{number(v.strip()):#06x}" for v in cat.aum["always_duplicate_lens_ids"].split(",")) + "};",
+        "inline constexpr std::uint32_t kDataCodeAliasFrom = " + cat.aum["data_code_alias"].split(",")[0].strip() + ";",
+        "inline constexpr std::uint32_t kDataCodeAliasTo = " + cat.aum["data_code_alias"].split(",")[1].strip() + ";",
+        "inline constexpr char kUndefinedLensLogWords[] = " + " ".join(f'"\\x{b:02X}"' for b in cat.aum_log_words()) + ";",
         "#ifdef _WIN32",
         f"inline constexpr char kImageLibraryFile[] = {c_string(cat.framework['image_library'] + '.dll')};",
         f"inline constexpr char kPropertySetLibraryFile[] = {c_string(cat.framework['property_set_library'] + '.dll')};",

@@ -1,30 +1,160 @@
 #include "interface/aum/aum_parser.h"
 
-#include "interface/maintenance/update_logs.h"
-#include "framework/property_entry.h"
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <unordered_map>
+#include <unordered_set>
 
-// Beyond the update logs the kind's properties are not served yet: they answer "not supported".
-DaxAsymmetryUMParser::~DaxAsymmetryUMParser() = default;
-DaxResult DaxAsymmetryUMParser::Initialize(std::uint32_t) { return kDaxOk; }
+#include "framework/log.h"
+#include "lensdata/master/master_image.h"
+#include "lensdata/dictionary/lens_list_store.h"
+#include "lensdata/store/store_paths.h"
+#include "resources/catalogue.h"
+
+namespace {
+
+namespace names = quvax::catalogue;
+
+constexpr std::uint32_t kNewerMountCategory = 0x200;
+constexpr std::size_t kNameLimit = sizeof LensDictionaryRecord::name - 1;  // 63 characters and the NUL
+
+std::string NameOf(const LensDictionaryRecord& record) {
+  return std::string(record.name, strnlen(record.name, sizeof record.name));
+}
+
+// Names longer than the field holds lose their end.
+void SetName(LensDictionaryRecord* record, std::string name) {
+  if (name.size() > kNameLimit) name.resize(kNameLimit);
+  std::memset(record->name, 0, sizeof record->name);
+  std::memcpy(record->name, name.data(), name.size());
+}
+
+// The display name of a master record: the lens-list name with the suffix of
+// its extender variant, " III" for data of the third-generation extenders.
+std::string MasterDisplayName(const LensDictionaryRecord& lens, std::uint8_t extender_generation) {
+  const char* suffix = "";
+  if ((lens.flags & kLensFlagExtender14x) != 0) {
+    suffix = extender_generation != 0 ? " +1.4x III" : " +1.4x";
+  } else if ((lens.flags & kLensFlagExtender2x) != 0) {
+    suffix = extender_generation != 0 ? " +2x III" : " +2x";
+  }
+  return NameOf(lens) + suffix;
+}
+
+// A lens-list record of the newer mount names its extenders' products.
+void AddNewerMountSuffixes(LensDictionaryRecord* lens) {
+  if ((lens->flags & kNewerMountCategory) == 0) return;
+  std::string name = NameOf(*lens);
+  if ((lens->flags & kLensFlagExtender14x) != 0) name = name + " + " + names::kNewerMountExtender14x;
+  if ((lens->flags & kLensFlagExtender2x) != 0) name = name + " + " + names::kNewerMountExtender2x;
+  SetName(lens, std::move(name));
+}
+
+struct LensKey {
+  std::uint32_t lens_id, tele, wide;
+  bool operator==(const LensKey& other) const {
+    return lens_id == other.lens_id && tele == other.tele && wide == other.wide;
+  }
+};
+struct LensKeyHash {
+  std::size_t operator()(const LensKey& key) const {
+    return std::hash<std::uint64_t>()((std::uint64_t{key.lens_id} << 32) ^ (std::uint64_t{key.tele} << 16) ^ key.wide);
+  }
+};
+
+}  // namespace
+
+DaxAsymmetryUMParser::DaxAsymmetryUMParser() = default;
+
+DaxAsymmetryUMParser::~DaxAsymmetryUMParser() {
+  // Nothing may leave a destructor: without memory for the text the save is lost.
+  try {
+    SavePossessionLenses();
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+DaxResult DaxAsymmetryUMParser::Initialize(std::uint32_t camera_model_id) {
+  const DaxResult listed = LoadLensList();
+  // The reference is made whatever the master loading answers.
+  LoadLensMaster(camera_model_id);
+  return listed;
+}
+
+DaxResult DaxAsymmetryUMParser::LoadLensList() {
+  CopyBuiltinLensTable(&lens_list_, true);
+  const DaxResult listed = LoadLensListFile(kLensDictionaryStorePath, &lens_list_, true);
+  for (LensDictionaryRecord& lens : lens_list_) {
+    if (lens.data_code == names::kDataCodeAliasFrom) lens.data_code = names::kDataCodeAliasTo;
+  }
+  return listed;
+}
+
 DaxResult DaxAsymmetryUMParser::InitializeEx(CDaxStream*) { return kErrNotSupported; }
 DaxResult DaxAsymmetryUMParser::Reflect() { return kErrNotSupported; }
 
-DaxResult DaxAsymmetryUMParser::GetPropertySize(std::uint32_t prop, std::uint32_t, std::uint32_t, std::uint32_t,
-                                                std::uint32_t* type, std::uint32_t* size) {
-  if (prop != kPropAddedLensLog) return kErrNotSupported;
-  if (type == nullptr || size == nullptr) return kErrInvalidParameter;
-  *type = kPropertyTypeText;
-  *size = GetLogSize(UpdateLogPath(kAddJolLog).c_str());
+DaxResult DaxAsymmetryUMParser::LoadMasterRecords(const std::uint8_t* image, std::uint32_t size) {
+  lookup_.reset();
+  master_.Read(image, size);
+
+  // The first lens-list record of each lens id and focal lengths, in list order.
+  std::unordered_map<LensKey, const LensDictionaryRecord*, LensKeyHash> first_of_lens;
+  for (const LensDictionaryRecord& lens : lens_list_) first_of_lens.emplace(LensKey{lens.lens_id, lens.tele_end, lens.wide_end}, &lens);
+  for (DaxLensCorrectionData& record : master_.records) {
+    const std::uint32_t lens_id = record.HeaderLensId();
+    const std::uint32_t tele = record.HeaderTele();
+    const std::uint32_t wide = record.HeaderWide() != 0 ? record.HeaderWide() : tele;
+    const auto found = first_of_lens.find(LensKey{lens_id, tele, wide});
+    if (found == first_of_lens.end()) {
+      LogRawPrintf(kLogLensData, "ERROR!! 000L%s ID:%d Tele:%d Wide:%d\n", names::kUndefinedLensLogWords,
+                   static_cast<int>(lens_id), static_cast<int>(record.HeaderTele()), static_cast<int>(record.HeaderWide()));
+      return kErrNoDictionaryEntry;
+    }
+    record.dictionary = *found->second;
+    SetName(&record.dictionary, MasterDisplayName(*found->second, record.ExtenderGeneration()));
+  }
+
+  // Every lens with a data code that no record shows by name gets a record
+  // of its own, its correction data all zero.
+  std::unordered_set<std::string> shown;
+  for (const DaxLensCorrectionData& record : master_.records) shown.insert(record.DisplayName());
+  std::size_t coded = 0;
+  for (const LensDictionaryRecord& lens : lens_list_) coded += lens.data_code != 0;
+  master_.records.reserve(master_.records.size() + coded);
+  for (LensDictionaryRecord& lens : lens_list_) {
+    AddNewerMountSuffixes(&lens);
+    if (lens.data_code == 0 || !shown.insert(NameOf(lens)).second) continue;
+    master_.records.emplace_back();
+    master_.records.back().dictionary = lens;
+  }
+  master_.SortLensList();
   return kDaxOk;
 }
 
-DaxResult DaxAsymmetryUMParser::GetPropertyData(std::uint32_t prop, std::uint32_t, std::uint32_t, std::uint32_t,
-                                                std::uint32_t size, void* out) {
-  if (prop != kPropAddedLensLog) return kErrNotSupported;
-  return ReadAndDeleteLog(UpdateLogPath(kAddJolLog).c_str(), size, out);
-}
-
-DaxResult DaxAsymmetryUMParser::SetPropertyData(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
-                                const void*) {
-  return kErrNotSupported;
+DaxResult DaxAsymmetryUMParser::LoadLensMaster(std::uint32_t camera_model_id) {
+  const MasterImage image = LoadMasterImage();
+  // Without an image the parser has neither records nor a camera model.
+  if (image.source() == MasterImageSource::kNone) return kErrNotReady;
+  try {
+    const DaxResult loaded = LoadMasterRecords(image.data(), image.size());
+    if (loaded != kDaxOk) return loaded;
+  } catch (const std::bad_alloc&) {
+    // Records too many for the memory: none at all, as without an image;
+    // the reference is still made with its lens list.
+    master_.records.clear();
+    master_.records.shrink_to_fit();
+    lookup_.reset();
+    return kErrNoMemory;
+  }
+  // Without memory for it there is no camera model, and every user of the
+  // model takes it as one that supports nothing.
+  camera_model_.reset(new (std::nothrow) CDaxCameraModel(camera_model_id));
+  try {
+    return BuildLensStatusList();
+  } catch (const std::bad_alloc&) {
+    // The reference is still made; its status list stays empty until a
+    // camera container or list rebuilds it.
+    return kErrNoMemory;
+  }
 }

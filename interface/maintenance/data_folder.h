@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,15 +26,21 @@ inline constexpr char kCamZtaFolder[] = "CAMZTA";
 // A data folder file's path: the data folder followed by the name.
 std::string DataFolderPath(const char* name);
 
+// The maintenance reports a failed allocation as new does, with
+// std::bad_alloc; whatever it had done stays done, and what it had not is
+// done by the next call.
+
 // Sets the download folder from "DOWNLOAD_FOLDER.TXT" (its whole text up to
 // a NUL, nothing trimmed); when the file is missing, the default, written
 // into a new file.
 void LoadDownloadFolder();
 
-// False when a store file exists but is shorter than its minimum.
+// False when a store file exists but is shorter than its minimum, or when
+// the last wipe did not finish.
 bool CheckStoreFiles();
 
-// Deletes the six store files and the "CAMZTA" tree; failures are ignored.
+// Deletes the six store files and the "CAMZTA" tree; failures to delete are
+// ignored.
 void WipeStore();
 
 // A file's length, or -1 when it cannot be opened.
@@ -49,3 +56,9 @@ bool DeleteFolderTree(const std::string& folder);
 bool ListFiles(const std::string& folder, const char* pattern, std::vector<std::string>* names);
 
 bool MatchesFilePattern(const char* name, const char* pattern);
+
+// What ListFiles gives for "*.bin" in the download folder now: the folder
+// is listed anew, unless it is provably unchanged since a listing kept from
+// an earlier call (the same folder text and stamp, on a file system that
+// keeps stamps, the stamp a whole stamp step older than that listing).
+std::shared_ptr<const std::vector<std::string>> ListDownloadFolder();

@@ -1,0 +1,121 @@
+#include "interface/aum/possession_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "framework/text_chars.h"
+#include "framework/whole_file.h"
+#include "interface/aum/aum_parser.h"
+#include "interface/maintenance/data_folder.h"
+
+namespace {
+
+constexpr std::string_view kCameraSwitch = "[DetectLensFromCamera=";
+constexpr std::string_view kDownloadSwitch = "[DetectLensFromDownload=";
+
+// The number after a switch's prefix: blanks skipped, a sign, then digits up
+// to the first other character; no digits give 0, and a long run saturates.
+std::int32_t SwitchValue(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && quvax::text::IsSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = std::min<std::int64_t>(value * 10 + (text[i] - '0'), std::int64_t{INT32_MAX} + 1);
+  }
+  if (negative) return static_cast<std::int32_t>(-value);
+  return static_cast<std::int32_t>(std::min<std::int64_t>(value, INT32_MAX));
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+std::string PossessionFilePath() { return DataFolderPath(kPossessionFile); }
+
+}  // namespace
+
+void ParsePossessionText(const std::uint8_t* data, std::size_t size, PossessionFileContent* content) {
+  const std::string_view text(reinterpret_cast<const char*>(data), data != nullptr ? size : 0);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (line.empty()) continue;
+    if (line.front() == '[') {
+      if (StartsWith(line, kCameraSwitch)) {
+        content->detect_from_camera = SwitchValue(line.substr(kCameraSwitch.size()));
+      } else if (StartsWith(line, kDownloadSwitch)) {
+        content->detect_from_download = SwitchValue(line.substr(kDownloadSwitch.size()));
+      }
+      continue;
+    }
+    // Names travel as NUL-terminated texts: a NUL ends one.
+    line = line.substr(0, std::min(line.size(), line.find('\0')));
+    if (!line.empty()) content->names.emplace_back(line);
+  }
+}
+
+std::string FormatPossessionText(const PossessionFileContent& content) {
+  std::string text;
+  text.append(kCameraSwitch).append(std::to_string(content.detect_from_camera)).append("]\n");
+  text.append(kDownloadSwitch).append(std::to_string(content.detect_from_download)).append("]\n");
+  // Written whole: a line buffer of fixed size would cut a long name, and
+  // the reader takes lines of any length.
+  for (const std::string& name : content.names) text.append(name).append("\n");
+  return text;
+}
+
+bool IsStorablePossessionName(std::string_view name) {
+  if (!name.empty() && name.front() == '[') return false;
+  return name.find('\n') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+void DaxAsymmetryUMParser::LoadPossessionLenses() {
+  if (possession_) return;
+  possession_.emplace();
+  WholeFile file;
+  // A missing or unreadable file leaves the list empty and the switches as they are.
+  if (ReadWholeFile(PossessionFilePath().c_str(), &file) != kDaxOk) return;
+  PossessionFileContent content{detect_from_camera_, detect_from_download_, {}};
+  ParsePossessionText(file.bytes.data(), file.delivered, &content);
+  detect_from_camera_ = content.detect_from_camera;
+  detect_from_download_ = content.detect_from_download;
+  *possession_ = std::move(content.names);
+}
+
+void DaxAsymmetryUMParser::SavePossessionLenses() const {
+  if (!possession_) return;
+  const std::string text = FormatPossessionText({detect_from_camera_, detect_from_download_, *possession_});
+  // A file that cannot be written loses the save; there is no one to tell.
+  WriteWholeFile(PossessionFilePath().c_str(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+DaxResult DaxAsymmetryUMParser::AddPossessionLens(const std::string& name) {
+  if (name.empty()) return kDaxOk;
+  if (!IsStorablePossessionName(name)) return kErrInvalidParameter;
+  LoadPossessionLenses();
+  if (std::find(possession_->begin(), possession_->end(), name) != possession_->end()) return kDaxOk;
+  possession_->insert(possession_->begin(), name);
+  possession_changed_ = 1;
+  return kDaxOk;
+}
+
+DaxResult DaxAsymmetryUMParser::SetPossessionLenses(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    if (!IsStorablePossessionName(name)) return kErrInvalidParameter;
+  }
+  if (!possession_) possession_.emplace();
+  possession_->clear();
+  for (const std::string& name : names) {
+    if (!name.empty()) possession_->push_back(name);
+  }
+  return kDaxOk;
+}
+
+std::uint32_t DaxAsymmetryUMParser::TakePossessionChanged() {
+  const std::uint32_t changed = possession_changed_;
+  possession_changed_ = 0;
+  return changed;
+}
