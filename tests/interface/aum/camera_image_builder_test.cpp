@@ -330,6 +330,29 @@ TEST_F(ImageBuilder, BlocksTooSmallForTheDeclaredTables) {
   EXPECT_EQ(Slice(image, kDataStart + block, image.size() - kDataStart - block), Bytes(image.size() - kDataStart - block, 0));
 }
 
+// A block smaller than a lens data header is still the entry's block: an
+// unknown lens keeps it, a known one has a master record but no room for
+// its block.
+TEST_F(ImageBuilder, SmallBlocksAreCarriedOverAsTheyAre) {
+  CameraBlockHeader header{};
+  header.version = 3500;
+  header.entry_table_offset = 48;
+  header.entry_capacity = 4;
+  header.part_sizes[0] = 16;
+  const Bytes b = MakeContainer(header, {{0x0103, 50, 255, 0}, {kUnknownLens, 35, 255, 1}}, {{10, 1}, {7, 2}}, 3);
+  SetB(b);
+  EXPECT_EQ(parser_->CarriedOverEntries(), (std::vector<std::uint32_t>{1}));
+  std::vector<std::uint32_t> indices;
+  parser_->CollectWriteIndices(&indices);
+  EXPECT_EQ(indices, (std::vector<std::uint32_t>{IndexOf("B")}));
+  Bytes image;
+  EXPECT_EQ(Build(&image), 100u);
+  EXPECT_EQ(EntriesOf(image), (std::vector<Entry>{{kUnknownLens, 0}}));
+  const std::size_t start = 48 + 4 * 8;
+  EXPECT_EQ(Slice(image, start, 16), Slice(b, start + 16, 16));
+  EXPECT_EQ(Slice(image, start + 16, 32), Bytes(32, 0));
+}
+
 // The entries follow the header in the image, wherever B kept them.
 TEST_F(ImageBuilder, EntryTableRightBehindTheHeader) {
   CameraBlockHeader header = SmallHeader3900(4);
