@@ -353,6 +353,31 @@ TEST_F(ImageBuilder, SmallBlocksAreCarriedOverAsTheyAre) {
   EXPECT_EQ(Slice(image, start + 16, 32), Bytes(32, 0));
 }
 
+// The image's header is B's own but for the entries in use and the table's
+// place: its version, reserved bytes and every part-size word stay, and a
+// part no table fills is zeros in the master's blocks.
+TEST_F(ImageBuilder, TheHeaderIsContainerBs) {
+  CameraBlockHeader header = SmallHeader3900(4);
+  for (std::uint8_t i = 0; i < 8; ++i) header.reserved[i] = static_cast<std::uint8_t>(0xA0 + i);
+  header.part_sizes[15] = 8;  // a part of the camera's own, behind the tables
+  header.entry_table_offset = 56;
+  const Bytes b = MakeContainer(header, {{0x0103, 50, 255, 0}, {kUnknownLens, 35, 255, 1}}, {{10, 1}, {10, 2}}, 3);
+  SetB(b);
+  Bytes image;
+  ASSERT_EQ(Build(&image), 0u);
+  Bytes expected_header = Slice(b, 0, 48);
+  expected_header[2] = 2;  // one carried over, one from the master
+  expected_header[3] = 0;
+  expected_header[4] = 48;
+  expected_header[5] = 0;
+  EXPECT_EQ(Slice(image, 0, 48), expected_header);
+  constexpr std::size_t kBlockWithPart = kBlock + 8;
+  EXPECT_EQ(EntriesOf(image), (std::vector<Entry>{{kUnknownLens, 0}, {0x0103, kBlockWithPart}}));
+  const Bytes block = Slice(image, kDataStart + kBlockWithPart, kBlockWithPart);
+  EXPECT_EQ(Slice(block, 0, kBlock), Slice(BlockOf("B", header), 0, kBlock));
+  EXPECT_EQ(Slice(block, kBlock, 8), Bytes(8, 0));
+}
+
 // The entries follow the header in the image, wherever B kept them.
 TEST_F(ImageBuilder, EntryTableRightBehindTheHeader) {
   CameraBlockHeader header = SmallHeader3900(4);
