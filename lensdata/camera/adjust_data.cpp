@@ -177,7 +177,7 @@ const DictionaryLookup* CLensAdjustData::CurrentDictionaryLookup() {
 }
 
 DaxResult CLensAdjustData::ReadCameraBlock(const void* data, std::uint32_t size, CLensMasterResource* owner) {
-  master_names_.fresh = false;
+  StartOperation();
   BindOwner(nullptr);
   if (owner == nullptr) return kErrInvalidParameter;
   BindOwner(owner);
@@ -217,8 +217,10 @@ void CLensAdjustData::ReadEntryAt(const std::uint8_t* data, std::uint32_t size, 
 }
 
 DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t size) {
-  // A block shorter than its header, or whose entries in use do not fit
-  // its entry table or its data, is no block of this camera.
+  // Every read replaces the list, a refused one by none. A block shorter
+  // than its header, or whose entries in use do not fit its entry table or
+  // its data, is no block of this camera.
+  lenses_.clear();
   CameraBlockShape shape;
   CameraBlockHeader stored;
   if (!TakeBlockShape(data, size, &shape, &stored)) return kErrInvalidParameter;
@@ -226,7 +228,6 @@ DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t si
   header_.entries_in_use = stored.entries_in_use;
   header_.entry_table_offset = stored.entry_table_offset;
   header_.entry_capacity = stored.entry_capacity;
-  lenses_.clear();
 
   const DictionaryLookup* lookup = CurrentDictionaryLookup();
   // Listed names by their place in the list.
@@ -291,7 +292,7 @@ DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t si
 
 DaxResult CLensAdjustData::WriteCameraBlock(void* buffer, const std::uint32_t* size) {
   if (buffer == nullptr || size == nullptr || *size != layout_.block_size) return kErrInvalidParameter;
-  master_names_.fresh = false;
+  StartOperation();
   // Every lens is laid out first, so a block without room, or a lens
   // without its master record, leaves the buffer as it was.
   plan_.clear();
@@ -304,8 +305,9 @@ DaxResult CLensAdjustData::WriteCameraBlock(void* buffer, const std::uint32_t* s
     if (master == nullptr) return kErrNotReady;
     PlanLensTree(master);
   }
-  // The generation's limits hold whatever capacity word the camera gave.
-  const std::uint32_t entry_limit = std::min<std::uint32_t>(entry_capacity_, layout_.entry_capacity);
+  // The entries fit the table the written header describes, and the
+  // generation's limits hold whatever capacity word the camera gave.
+  const std::uint32_t entry_limit = std::min<std::uint32_t>(WrittenEntryCapacity(), layout_.entry_capacity);
   if (plan_.size() > layout_.lens_block_capacity || plan_entries_.size() > entry_limit) return kNoRoom;
 
   std::uint16_t version = layout_.start_version;
@@ -424,7 +426,7 @@ DaxResult CLensAdjustData::GetPropertyData(std::uint32_t id, std::int32_t param,
 }
 
 DaxResult CLensAdjustData::SetPropertyData(std::uint32_t id, std::int32_t param, std::uint32_t size, const void* data) {
-  master_names_.fresh = false;
+  StartOperation();
   switch (id) {
     case kPropAdjustLensName:
     case kPropAdjustLensInfo: return AddOrReplaceLens(id, param, size, data);
@@ -448,6 +450,8 @@ DaxResult CLensAdjustData::AddOrReplaceLens(std::uint32_t id, std::int32_t index
     // A whole record, or with size 0 (remove) the record the host passes.
     if (size != 0 && size < sizeof candidate) return kErrBufferTooSmall;
     std::memcpy(&candidate, data, sizeof candidate);
+    // A name that fills its field without its end names no lens: cut, it could name another.
+    if (strnlen(candidate.display_name, kNameBytes) >= kNameBytes) return kErrInvalidParameter;
   } else {
     // The name within the caller's bytes (a C string when size is 0); 63
     // characters at most.

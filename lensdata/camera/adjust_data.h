@@ -108,6 +108,9 @@ class CLensAdjustData {
   // The dictionary's index, made again when the dictionary is another.
   const DictionaryLookup* CurrentDictionaryLookup();
 
+  // Called first by every operation that looks names up in the owner: an
+  // index of its names made before is trusted again only after a fresh look.
+  void StartOperation() { master_names_.fresh = false; }
   // The first record the owner lists under this display name; null when none.
   CDaxLensMasterData* FindMasterRecord(const char* display_name);
   // The same for a name zero to the end of its field, with its hash.

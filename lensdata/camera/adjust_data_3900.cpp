@@ -71,6 +71,7 @@ DaxResult CLensAdjustData3900Ex::FindCameraZtaVersion(LensInfoRecord* record, st
 
 DaxResult CLensAdjustData3900Ex::CompareCameraVersions(const void* data, std::uint32_t size) {
   if (data == nullptr) return kErrInvalidParameter;
+  StartOperation();
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   CameraBlockShape shape;
   if (!TakeBlockShape(bytes, size, &shape)) return kErrInvalidParameter;
