@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <string_view>
+#include <string>
 
 #include "framework/byte_order.h"
 #include "framework/property_entry.h"
@@ -24,8 +24,6 @@ constexpr std::uint32_t kLensFlag80 = 0x80;
 constexpr std::uint32_t kCandidateExtenderKind = 3;
 // No room in the block for another lens block or entry.
 constexpr DaxResult kNoRoom = kErrNoMemory;
-
-std::string_view NameOf(const char* name) { return std::string_view(name, strnlen(name, kNameBytes)); }
 
 bool SameName(const char* a, const char* b) { return std::strncmp(a, b, kNameBytes) == 0; }
 
@@ -149,7 +147,6 @@ CDaxLensMasterData* CLensAdjustData::FindMasterRecord(const char* display_name) 
 
 CDaxLensMasterData* CLensAdjustData::FindMasterRecord(const char (&padded)[kDisplayNameBytes], std::uint64_t hash) {
   if (owner_ == nullptr) return nullptr;
-  const std::string_view name = NameOf(padded);
   for (;;) {
     if (master_names_.index == nullptr || master_names_.owner != owner_ ||
         master_names_.count != owner_->ListedCount()) {
@@ -158,7 +155,7 @@ CDaxLensMasterData* CLensAdjustData::FindMasterRecord(const char (&padded)[kDisp
     // Entries of one name are offered in list order: the first listed record wins.
     const std::uint32_t* found = master_names_.index->Find(hash, [&](std::uint32_t i) {
       const CDaxLensMasterData* record = owner_->ListedAt(i);
-      return record != nullptr && NameOf(record->GetLensInfo().display_name) == name;
+      return record != nullptr && SameName(record->GetLensInfo().display_name, padded);
     });
     if (found != nullptr) return owner_->ListedAt(*found);
     if (master_names_.fresh) return nullptr;
@@ -199,18 +196,22 @@ bool CLensAdjustData::TakeBlockShape(const std::uint8_t* data, std::uint32_t siz
   return true;
 }
 
-void CLensAdjustData::ReadEntryAt(const std::uint8_t* data, std::uint32_t size, const CameraBlockShape& shape,
-                                  std::uint64_t i, std::uint16_t* lens_id, std::uint32_t* block_offset) {
+ByteReader CLensAdjustData::EntryReader(const std::uint8_t* data, std::uint32_t size, const CameraBlockShape& shape) {
   ByteReader in(data, size);
-  in.Seek(shape.entry_table_offset + i * shape.entry_size);
+  in.Seek(shape.entry_table_offset);
+  return in;
+}
+
+void CLensAdjustData::ReadNextEntry(ByteReader* in, const CameraBlockShape& shape, std::uint16_t* lens_id,
+                                    std::uint32_t* block_offset) {
   if (shape.entry_size == kCameraEntrySize3500) {
     CameraEntry3500 entry;
-    ReadCameraEntry(&in, &entry);
+    ReadCameraEntry(in, &entry);
     *lens_id = entry.lens_id;
     *block_offset = entry.block_offset;
   } else {
     CameraEntry3900 entry;
-    ReadCameraEntry(&in, &entry);
+    ReadCameraEntry(in, &entry);
     *lens_id = entry.lens_id_low;
     *block_offset = entry.block_offset;
   }
@@ -236,10 +237,11 @@ DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t si
   CDaxLensCameraData3500* lens = nullptr;
   std::uint64_t lens_start = 0;
   DaxResult result = kDaxOk;
+  ByteReader entries = EntryReader(data, size, shape);
   for (std::uint64_t i = 0; i < shape.entries_in_use && result == kDaxOk; ++i) {
     std::uint16_t lens_id = 0;
     std::uint32_t block_offset = 0;
-    ReadEntryAt(data, size, shape, i, &lens_id, &block_offset);
+    ReadNextEntry(&entries, shape, &lens_id, &block_offset);
     std::uint64_t start = 0;
     if (!LocateCameraLensBlock(shape, block_offset, size, &start)) {
       result = kErrLensNotInDictionary;
@@ -257,7 +259,8 @@ DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t si
     }
     if (i == 0 || start != lens_start) {
       lens_start = start;
-      result = lens->Load(data + start, size - start, kLittleEndian, lens_id, lookup);
+      // The names come from the headers: the tables are not copied.
+      result = lens->LoadHeader(data + start, size - start, kLittleEndian, lens_id, lookup);
     } else {
       result = lens->Identify(lens_id, lookup);
     }
@@ -276,7 +279,7 @@ DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t si
       // A listed name is one the master list holds.
       MergeListedLens(&lenses_[*found], record);
       last_listed = *found;
-    } else if (FindMasterRecord(record.display_name) == nullptr) {
+    } else if (FindMasterRecord(record.display_name, hash) == nullptr) {
       NoteUnknownLens(lens_id);
       result = kErrLensNotInDictionary;
     } else {
