@@ -392,6 +392,28 @@ TEST_F(ExCamera, ZtaListAndVersions) {
   EXPECT_TRUE(ex.GetCameraZtaList().empty());
 }
 
+TEST_F(ExCamera, VersionsComparedAsUnsignedWords) {
+  // The lens is marked up to date unless the master data's version is the greater, as 16-bit words.
+  struct Case {
+    std::uint16_t master, camera;
+    bool marked;
+  } cases[] = {{10, 10, true},       {12, 11, false},     {10, 200, true},
+               {0xFFFF, 1, false},   {1, 0xFFFF, true},   {0x8000, 0x7FFF, false}};
+  for (const Case& c : cases) {
+    Camera camera(3901, kCameraExLevel1, false, {MakeLens(0x0910, 50, 50, "Prime 50", 0x1, 4006)},
+                  {{0x0910, 50, 0, 1, 1, 0, c.master}});
+    ASSERT_EQ(camera.Add("Prime 50"), 0u);
+    std::vector<std::uint8_t> block = camera.Write();
+    SpanWriter out(block.data(), block.size());
+    out.Seek(camera.adjust->GetLayout().lens_area_start + 2);  // the lens block's data version
+    out.U16(c.camera);
+    ASSERT_EQ(camera.adjust->CompareCameraVersions(block.data(), camera.block_size), 0u);
+    const std::uint32_t flags = camera.master->ListedAt(0)->GetLensInfo().flags;
+    EXPECT_EQ((flags & kLensFlagCameraDependent) != 0, c.marked) << c.master << " / " << c.camera;
+    EXPECT_EQ(Names(*camera.adjust), std::vector<std::string>{"Prime 50"});  // the list is not touched
+  }
+}
+
 TEST_F(ExCamera, VersionsComparedOnALevelOneCamera) {
   Camera camera(3901, kCameraExLevel1, false, Dictionary(), Master());
   camera.adjust->SetAttr10000Level(1);
