@@ -37,6 +37,9 @@ struct DaxPropertyCatalogueEntry {
 };
 
 inline constexpr std::uint32_t kPropertyTypeText = 2;
+inline constexpr std::uint32_t kPropertyTypeFixedBlock = 6;  // a block of a fixed size (a 64-byte name)
+inline constexpr std::uint32_t kPropertyTypeU16Array = 7;
+inline constexpr std::uint32_t kPropertyTypeU32 = 9;
 inline constexpr std::uint32_t kPropertyTypeBlock = 14;
 inline constexpr std::uint32_t kPropertySizeOfType = 0xFFFFFFFF;
 

@@ -144,20 +144,26 @@ std::uint32_t MasterRecordLayout::FittingCount(std::uint64_t size) const {
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(count, beyond_first + 1));
 }
 
-bool ReadMasterRecord(ByteReader* reader, std::uint16_t header_size, MasterRecordData* out) {
-  const std::uint64_t start = reader->position();
-  const ByteReader at_start(*reader);
-  bool whole = ReadLensDataHeader(reader, &out->header);
-  const std::uint64_t parts = start + header_size;
+bool ReadMasterTables(ByteReader* reader, std::uint16_t header_size, MasterTables* out) {
+  const std::uint64_t parts = reader->position() + header_size;
+  bool whole = reader->ok();
   for (std::size_t part = 0; part < kMasterPartCount; ++part) {
     // A part that does not fit is left zero (a failed read clears it).
-    ByteReader at(at_start);
+    ByteReader at(*reader);
     at.Seek(parts + kMasterPartOffsets[part]);
-    whole = ReadMasterPart(&at, static_cast<MasterPart>(part), &out->tables) && whole;
+    whole = ReadMasterPart(&at, static_cast<MasterPart>(part), out) && whole;
   }
   // Past the record's last part, or failed when it did not fit.
   reader->Seek(whole ? parts + kMasterPartsSize : reader->size() + 1);
   return whole;
+}
+
+bool ReadMasterRecord(ByteReader* reader, std::uint16_t header_size, MasterRecordData* out) {
+  ByteReader header(*reader);
+  const bool read = ReadLensDataHeader(&header, &out->header);
+  const bool tables = ReadMasterTables(reader, header_size, &out->tables);
+  if (!read) reader->Seek(reader->size() + 1);
+  return read && tables;
 }
 
 bool ReadMasterImageRecord(const std::uint8_t* image, std::uint64_t size, const MasterRecordLayout& layout,

@@ -171,6 +171,9 @@ struct MasterRecordLayout {
 // reader's byte order. The reader ends past the last part; when the record
 // runs past the end it fails, the answer is false and what did not fit is zero.
 bool ReadMasterRecord(ByteReader* reader, std::uint16_t header_size, MasterRecordData* out);
+// The same without the header: the five parts of the record that starts at
+// the reader's position.
+bool ReadMasterTables(ByteReader* reader, std::uint16_t header_size, MasterTables* out);
 
 // ---- Whole images ---------------------------------------------------------
 

@@ -1,0 +1,286 @@
+#include "lensdata/master/master_lens_data.h"
+
+#include <cstring>
+#include <vector>
+
+#include "lensdata/master/camera_model.h"
+
+namespace {
+
+constexpr char kSuffix14x[] = " +1.4x";
+constexpr char kSuffix2x[] = " +2x";
+constexpr char kSuffix2xOld[] = " +2.0x";
+constexpr char kSuffix14xThird[] = " +1.4x III";
+constexpr char kSuffix2xThird[] = " +2x III";
+// A dictionary name with this mark is a lens with its 1.4x extender built in.
+constexpr char kBuiltInExtenderMark[] = "+KRV";
+
+bool NameHasMark(const char* name, std::size_t capacity) {
+  const std::size_t length = strnlen(name, capacity);
+  const std::size_t mark = sizeof kBuiltInExtenderMark - 1;
+  for (std::size_t i = 0; i + mark <= length; ++i) {
+    if (std::memcmp(name + i, kBuiltInExtenderMark, mark) == 0) return true;
+  }
+  return false;
+}
+
+// Byte-wise as unsigned characters up to the first NUL, within 64 bytes.
+int CompareNames(const char* a, const char* b) {
+  for (std::size_t i = 0; i < sizeof(LensInfoRecord::display_name); ++i) {
+    const auto ca = static_cast<unsigned char>(a[i]);
+    const auto cb = static_cast<unsigned char>(b[i]);
+    if (ca != cb) return ca < cb ? -1 : 1;
+    if (ca == 0) return 0;
+  }
+  return 0;
+}
+
+template <typename T>
+int Compare(T a, T b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+template <typename Table>
+DaxResult CopyTable(const Table& table, std::uint32_t size, void* data) {
+  if (size != sizeof table) return kErrNotSupported;
+  std::memcpy(data, table, sizeof table);
+  return kDaxOk;
+}
+
+}  // namespace
+
+const char* ExtenderSuffix(std::uint32_t flags, std::uint32_t extender_kind, ExtenderNameStyle style) {
+  const bool third = style == ExtenderNameStyle::kNew && extender_kind == kExtenderThirdGeneration;
+  if ((flags & kLensFlagExtender14x) != 0) return third ? kSuffix14xThird : kSuffix14x;
+  if ((flags & kLensFlagExtender2x) != 0) {
+    if (style == ExtenderNameStyle::kOld) return kSuffix2xOld;
+    return third ? kSuffix2xThird : kSuffix2x;
+  }
+  return "";
+}
+
+void AppendToName(char (&name)[64], const char* text) {
+  std::size_t length = strnlen(name, sizeof name - 1);
+  for (; *text != '\0' && length < sizeof name - 1; ++text) name[length++] = *text;
+  name[length] = '\0';
+}
+
+CDaxLensMasterData::CDaxLensMasterData() : tables_{} {}
+
+CDaxLensMasterData::~CDaxLensMasterData() {
+  // The tree of linked records goes with its head, deleted one by one from
+  // a list so that a long chain costs no deep recursion.
+  std::vector<CDaxLensMasterData*> pending;
+  auto take_chains = [&pending](CDaxLensMasterData* record) {
+    for (CDaxLensMasterData** link : {&record->same_data_, &record->variant_, &record->other_data_}) {
+      if (*link != nullptr) pending.push_back(*link);
+      *link = nullptr;
+    }
+  };
+  take_chains(this);
+  while (!pending.empty()) {
+    CDaxLensMasterData* record = pending.back();
+    pending.pop_back();
+    take_chains(record);
+    delete record;
+  }
+}
+
+DaxResult CDaxLensMasterData::ParseRecord(const std::uint8_t* data, std::uint64_t size, std::uint32_t selector,
+                                          const MasterFileHeader& header) {
+  if (data == nullptr) return kErrInvalidParameter;
+  if (!header.HasFixedPartSizes()) return kErrNotReady;
+  const DaxResult parsed = ParseHeader(data, size, selector);
+  if (parsed != kDaxOk) return parsed;
+  ByteReader reader(data, size, SelectorByteOrder(selector));
+  if (!ReadMasterTables(&reader, header.header_size(), &tables_)) return kErrNotReady;
+  FillLensInfo();
+  ComputeOrderKeys();
+  return kDaxOk;
+}
+
+DaxResult CDaxLensMasterData::ParseHeaderFields(const std::uint8_t* data, std::uint64_t size,
+                                                std::uint32_t selector, bool with_extender_generation) {
+  if (data == nullptr) return kErrInvalidParameter;
+  ByteReader reader(data, size, SelectorByteOrder(selector));
+  LensDataHeaderFields header;
+  if (!ReadLensDataHeader(&reader, &header)) return kErrNotReady;
+  fields_.byte_order = selector;
+  fields_.lens_id = header.lens_id;
+  fields_.data_version = header.data_version;
+  fields_.header_word4 = header.word4;
+  const FocalEnds ends = FocalEndsOf(header);
+  fields_.tele_end = ends.tele;
+  fields_.wide_end = ends.wide;
+  fields_.header_byte16 = header.byte16;
+  fields_.header_byte17 = header.byte17;
+  fields_.correction_available = header.correction_available;
+  fields_.correction_on = header.correction_on;
+  fields_.extender_generation = with_extender_generation ? header.extender_generation : 0;
+  fields_.dictionary_index = FindDictionaryIndex();
+  return fields_.dictionary_index < 0 ? kErrLensNotInDictionary : kDaxOk;
+}
+
+DaxResult CDaxLensMasterData3500::ParseHeader(const std::uint8_t* data, std::uint64_t size, std::uint32_t selector) {
+  return ParseHeaderFields(data, size, selector, false);
+}
+
+DaxResult CDaxLensMasterData3900::ParseHeader(const std::uint8_t* data, std::uint64_t size, std::uint32_t selector) {
+  return ParseHeaderFields(data, size, selector, true);
+}
+
+DaxResult CDaxLensMasterData::GetPropertyData(std::uint32_t id, std::int32_t param, std::uint32_t size, void* data) {
+  if (data == nullptr) return kErrInvalidParameter;
+  if (fields_.dictionary_index < 0) return kErrNotReady;
+  switch (id) {
+    case kPropIllumination: return CopyTable(tables_.illumination, size, data);
+    case kPropOpenFNumber: return CopyTable(tables_.open_fnumber, size, data);
+    case kPropDistortion: return CopyTable(tables_.distortion, size, data);
+    case kPropChromatic: return CopyTable(tables_.chromatic, size, data);
+    default: return CDaxLensData::GetPropertyData(id, param, size, data);
+  }
+}
+
+DaxResult CDaxLensMasterData::SetPropertyData(std::uint32_t, std::int32_t, std::uint32_t, const void*) {
+  return kErrPropertyNotAvailable;
+}
+
+DaxResult CDaxLensMasterData::GetLensPropertySize(std::uint32_t id, std::uint32_t, std::uint32_t* type,
+                                                  std::uint32_t* size) {
+  if (type == nullptr || size == nullptr) return kErrInvalidParameter;
+  switch (id) {
+    case kPropIllumination: *type = kPropertyTypeU16Array; *size = sizeof tables_.illumination; return kDaxOk;
+    case kPropOpenFNumber: *type = kPropertyTypeU32; *size = sizeof tables_.open_fnumber; return kDaxOk;
+    case kPropDistortion: *type = kPropertyTypeU16Array; *size = sizeof tables_.distortion; return kDaxOk;
+    case kPropChromatic: *type = kPropertyTypeU16Array; *size = sizeof tables_.chromatic; return kDaxOk;
+    default: return kErrPropertyNotAvailable;
+  }
+}
+
+CDaxLensMasterData* CDaxLensMasterData::GetVariantChain() const { return variant_; }
+CDaxLensMasterData* CDaxLensMasterData::GetSameDataChain() const { return same_data_; }
+CDaxLensMasterData* CDaxLensMasterData::GetOtherDataChain() const { return other_data_; }
+
+bool CDaxLensMasterData::TreeHolds(const CDaxLensMasterData* record) const {
+  std::vector<const CDaxLensMasterData*> pending{this};
+  while (!pending.empty()) {
+    const CDaxLensMasterData* at = pending.back();
+    pending.pop_back();
+    if (at == record) return true;
+    for (const CDaxLensMasterData* link : {at->same_data_, at->variant_, at->other_data_}) {
+      if (link != nullptr) pending.push_back(link);
+    }
+  }
+  return false;
+}
+
+bool CDaxLensMasterData::CanLink(const CDaxLensMasterData* record) const {
+  return record != nullptr && record != this && !record->linked_ && !record->TreeHolds(this);
+}
+
+void CDaxLensMasterData::Link(CDaxLensMasterData** slot, CDaxLensMasterData* record) {
+  *slot = record;
+  record->linked_ = true;
+}
+
+DaxResult CDaxLensMasterData::AddSameData(CDaxLensMasterData* record) {
+  if (!CanLink(record)) return kErrInvalidParameter;
+  // Each member passed on the way down the chain counts the new entry.
+  for (CDaxLensMasterData* at = this;; at = at->same_data_) {
+    ++at->fields_.info.entry_count;
+    if (at->same_data_ == nullptr) {
+      Link(&at->same_data_, record);
+      return kDaxOk;
+    }
+  }
+}
+
+DaxResult CDaxLensMasterData::AddOtherData(CDaxLensMasterData* record) {
+  if (!CanLink(record)) return kErrInvalidParameter;
+  for (CDaxLensMasterData* at = this;; at = at->other_data_) {
+    ++at->fields_.info.entry_count;
+    if (at->other_data_ == nullptr) {
+      Link(&at->other_data_, record);
+      return kDaxOk;
+    }
+  }
+}
+
+DaxResult CDaxLensMasterData::AddVariant(CDaxLensMasterData* record) {
+  if (!CanLink(record)) return kErrInvalidParameter;
+  // A record of a member's extender kind joins that member's same data;
+  // one of a kind not in the chain goes to its end, counting nothing.
+  for (CDaxLensMasterData* at = this;; at = at->variant_) {
+    if (record->fields_.info.extender_kind == at->fields_.info.extender_kind) return at->AddSameData(record);
+    if (at->variant_ == nullptr) {
+      Link(&at->variant_, record);
+      return kDaxOk;
+    }
+  }
+}
+
+DaxResult CDaxLensMasterData::RecountEntries(const CDaxCameraModel* camera) {
+  const bool extender_entries = camera != nullptr && camera->SupportsExtenderEntries() != 0;
+  std::uint32_t count = 1;
+  if (extender_entries) {
+    for (const CDaxLensMasterData* at = variant_; at != nullptr; at = at->variant_) ++count;
+  }
+  for (const CDaxLensMasterData* at = other_data_; at != nullptr; at = at->other_data_) ++count;
+  fields_.info.entry_count = count;
+  return kDaxOk;
+}
+
+DaxResult CDaxLensMasterData::ApplyNameSuffix(std::uint32_t new_style) {
+  if (suffix_pending_ == 0) return kDaxOk;
+  const LensRecordList& dictionary = LensDictionary();
+  const std::uint32_t flags = fields_.dictionary_index >= 0 &&
+                                      static_cast<std::size_t>(fields_.dictionary_index) < dictionary.size()
+                                  ? dictionary[static_cast<std::size_t>(fields_.dictionary_index)].flags
+                                  : fields_.info.flags;
+  AppendToName(fields_.info.display_name,
+               ExtenderSuffix(flags, fields_.info.extender_kind,
+                              new_style != 0 ? ExtenderNameStyle::kNew : ExtenderNameStyle::kOld));
+  suffix_pending_ = 0;
+  return kDaxOk;
+}
+
+void CDaxLensMasterData::ComputeOrderKeys() {
+  keys_ = OrderKeys{};
+  const LensRecordList& dictionary = LensDictionary();
+  if (fields_.dictionary_index < 0 || static_cast<std::size_t>(fields_.dictionary_index) >= dictionary.size()) return;
+  const LensDictionaryRecord& r = dictionary[static_cast<std::size_t>(fields_.dictionary_index)];
+  keys_.category = r.flags & kLensCategoryMask;
+  if ((r.flags & kLensFlagExtender14x) != 0 || NameHasMark(r.name, sizeof r.name)) {
+    keys_.factor = 14;
+  } else if ((r.flags & kLensFlagExtender2x) != 0) {
+    keys_.factor = 20;
+  }
+  keys_.base_wide = static_cast<std::uint16_t>(r.wide_end * 10u / keys_.factor);
+  keys_.base_tele = static_cast<std::uint16_t>(r.tele_end * 10u / keys_.factor);
+  keys_.lens_id = r.lens_id;
+  keys_.open_fnumber = r.open_fnumber;
+}
+
+bool CDaxLensMasterData::LessThan(const CDaxLensMasterData& other) const {
+  const OrderKeys& a = keys_;
+  const OrderKeys& b = other.keys_;
+  int order = Compare(a.category, b.category);
+  if (order == 0) order = Compare(a.base_wide, b.base_wide);
+  if (order == 0 && a.lens_id != b.lens_id) order = Compare(a.base_tele, b.base_tele);
+  if (order == 0) order = CompareNames(fields_.info.display_name, other.fields_.info.display_name);
+  if (order == 0) order = Compare(a.open_fnumber, b.open_fnumber);
+  if (order == 0) order = Compare(a.factor, b.factor);
+  if (order == 0) {
+    order = Compare(static_cast<std::int32_t>(fields_.info.extender_kind),
+                    static_cast<std::int32_t>(other.fields_.info.extender_kind));
+  }
+  return order <= 0;
+}
+
+void CDaxLensMasterData::Assign(const CDaxLensMasterData& other) {
+  if (&other == this) return;
+  fields_ = other.fields_;
+  tables_ = other.tables_;
+  suffix_pending_ = other.suffix_pending_;
+  keys_ = other.keys_;
+}
