@@ -2,6 +2,9 @@
 // a file, a resource or a camera block into numbers and back. Every read is
 // checked against the bytes that remain; a short read fails (and stays
 // failed), it never reaches past the end. Offsets and sizes are 64-bit.
+// ByteWriter appends to a growing vector (and can leave room for a number,
+// a length say, that is patched once the body after it is written);
+// SpanWriter writes in place into a caller's fixed buffer, never past it.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +17,57 @@ inline constexpr std::uint32_t kBigEndian = 0x4D4D;
 inline constexpr std::uint32_t kLittleEndian = 0x4949;
 inline constexpr std::uint32_t kAsStored = 0;  // the library's own (little-endian) order
 
+namespace byte_order_detail {
+
+inline std::uint64_t LoadNumber(const std::uint8_t* p, int width, bool big) {
+  std::uint64_t value = 0;
+  if (big) {
+    for (int i = 0; i < width; ++i) value = (value << 8) | p[i];
+    return value;
+  }
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  switch (width) {
+    case 2: { std::uint16_t v; std::memcpy(&v, p, 2); return v; }
+    case 4: { std::uint32_t v; std::memcpy(&v, p, 4); return v; }
+    case 8: { std::uint64_t v; std::memcpy(&v, p, 8); return v; }
+    default: break;
+  }
+#endif
+  for (int i = 0; i < width; ++i) value |= std::uint64_t{p[i]} << (8 * i);
+  return value;
+}
+
+inline void StoreNumber(std::uint8_t* p, std::uint64_t value, int width, bool big) {
+  for (int i = 0; i < width; ++i) p[i] = static_cast<std::uint8_t>(value >> (big ? 8 * (width - 1 - i) : 8 * i));
+}
+
+// Runs of numbers of one width, converted in one pass.
+template <typename T>
+void LoadNumbers(const std::uint8_t* p, T* values, std::size_t count, bool big) {
+  constexpr int width = sizeof(T);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  if (!big) {
+    if (count != 0) std::memcpy(values, p, count * width);
+    return;
+  }
+#endif
+  for (std::size_t k = 0; k < count; ++k, p += width) values[k] = static_cast<T>(LoadNumber(p, width, big));
+}
+
+template <typename T>
+void StoreNumbers(std::uint8_t* p, const T* values, std::size_t count, bool big) {
+  constexpr int width = sizeof(T);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  if (!big) {
+    if (count != 0) std::memcpy(p, values, count * width);
+    return;
+  }
+#endif
+  for (std::size_t k = 0; k < count; ++k, p += width) StoreNumber(p, values[k], width, big);
+}
+
+}  // namespace byte_order_detail
+
 class ByteReader {
  public:
   ByteReader(const void* data, std::uint64_t size, std::uint32_t order = kLittleEndian)
@@ -23,6 +77,7 @@ class ByteReader {
   std::uint64_t size() const { return size_; }
   std::uint64_t position() const { return position_; }
   std::uint64_t remaining() const { return ok_ ? size_ - position_ : 0; }
+  std::uint32_t order() const { return big_ ? kBigEndian : kLittleEndian; }
 
   // Each answers the value, or 0 once the reader has failed.
   std::uint8_t U8() { return static_cast<std::uint8_t>(Number(1)); }
@@ -63,50 +118,49 @@ class ByteReader {
   // The bytes at the current position, for a caller that takes them as they are.
   const std::uint8_t* Here() const { return ok_ ? data_ + position_ : nullptr; }
 
+  // A reader of its own over [offset, offset + count) of this reader's bytes,
+  // in the same order; a failed, empty reader when the slice does not lie
+  // wholly inside them. This reader does not move.
+  ByteReader Slice(std::uint64_t offset, std::uint64_t count) const {
+    if (!ok_ || offset > size_ || count > size_ - offset) return Failed();
+    return ByteReader(data_ + offset, count, order());
+  }
+  // The next count bytes as a reader of their own; this reader moves past
+  // them (or fails, answering a failed reader, when fewer remain).
+  ByteReader Split(std::uint64_t count) {
+    ByteReader part = Slice(position_, count);
+    if (!part.ok()) {
+      ok_ = false;
+      return part;
+    }
+    position_ += count;
+    return part;
+  }
+
  private:
+  ByteReader Failed() const {
+    ByteReader failed(nullptr, 0, order());
+    failed.ok_ = false;
+    return failed;
+  }
   bool Take(std::uint64_t count) {
     if (!ok_ || count > size_ - position_) return ok_ = false;
     position_ += count;
     return true;
   }
-  template <typename T>
-  bool Numbers(T* out, std::size_t count) {
-    constexpr int width = sizeof(T);
-    if (count > size_ / width || !Take(static_cast<std::uint64_t>(count) * width)) {
-      ok_ = false;
-      if (count != 0) std::memset(out, 0, count * width);
-      return false;
-    }
-    const std::uint8_t* p = data_ + position_ - count * width;
-    for (std::size_t k = 0; k < count; ++k, p += width) {
-      T value = 0;
-      for (int i = 0; i < width; ++i) value = static_cast<T>(value | T(p[i]) << (big_ ? 8 * (width - 1 - i) : 8 * i));
-      out[k] = value;
-    }
-    return true;
-  }
   std::uint64_t Number(int width) {
     if (!Take(static_cast<std::uint64_t>(width))) return 0;
-    const std::uint8_t* p = data_ + position_ - width;
-    return big_ ? BigEndianNumber(p, width) : LittleEndianNumber(p, width);
+    return byte_order_detail::LoadNumber(data_ + position_ - width, width, big_);
   }
-  static std::uint64_t LittleEndianNumber(const std::uint8_t* p, int width) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    switch (width) {
-      case 2: { std::uint16_t v; std::memcpy(&v, p, 2); return v; }
-      case 4: { std::uint32_t v; std::memcpy(&v, p, 4); return v; }
-      case 8: { std::uint64_t v; std::memcpy(&v, p, 8); return v; }
-      default: break;
+  template <typename T>
+  bool Numbers(T* out, std::size_t count) {
+    const std::uint64_t bytes = std::uint64_t{count} * sizeof(T);
+    if (!Take(bytes)) {
+      if (out != nullptr && count != 0) std::memset(out, 0, count * sizeof(T));
+      return false;
     }
-#endif
-    std::uint64_t value = 0;
-    for (int i = 0; i < width; ++i) value |= std::uint64_t{p[i]} << (8 * i);
-    return value;
-  }
-  static std::uint64_t BigEndianNumber(const std::uint8_t* p, int width) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < width; ++i) value = (value << 8) | p[i];
-    return value;
+    byte_order_detail::LoadNumbers(data_ + position_ - bytes, out, count, big_);
+    return true;
   }
 
   const std::uint8_t* data_;
@@ -120,6 +174,15 @@ class ByteWriter {
  public:
   explicit ByteWriter(std::vector<std::uint8_t>* out, std::uint32_t order = kLittleEndian)
       : out_(out), big_(order == kBigEndian) {}
+
+  // Room for a number whose value is known only later (a length, a count).
+  struct Reserved {
+    std::size_t at;
+    int width;
+    std::size_t end() const { return at + static_cast<std::size_t>(width); }
+  };
+
+  std::size_t size() const { return out_->size(); }
 
   void U8(std::uint8_t value) { Number(value, 1); }
   void U16(std::uint16_t value) { Number(value, 2); }
@@ -145,24 +208,114 @@ class ByteWriter {
   void U16s(const std::uint16_t* values, std::size_t count) { Numbers(values, count); }
   void U32s(const std::uint32_t* values, std::size_t count) { Numbers(values, count); }
 
+  // Writes zeros where the number goes; Patch fills them in.
+  Reserved ReserveU16() { return Reserve(2); }
+  Reserved ReserveU32() { return Reserve(4); }
+  // The value is cut to the reserved width.
+  void Patch(Reserved field, std::uint64_t value) {
+    if (field.end() > out_->size()) return;
+    byte_order_detail::StoreNumber(out_->data() + field.at, value, field.width, big_);
+  }
+  // The number of bytes written after the field, as its value.
+  void PatchLength(Reserved field) { Patch(field, out_->size() - field.end()); }
+
  private:
+  Reserved Reserve(int width) {
+    const Reserved field{out_->size(), width};
+    Zeros(static_cast<std::size_t>(width));
+    return field;
+  }
   template <typename T>
   void Numbers(const T* values, std::size_t count) {
-    constexpr int width = sizeof(T);
     const std::size_t start = out_->size();
-    out_->resize(start + count * width);
-    std::uint8_t* p = out_->data() + start;
-    for (std::size_t k = 0; k < count; ++k, p += width) {
-      for (int i = 0; i < width; ++i) p[i] = static_cast<std::uint8_t>(values[k] >> (big_ ? 8 * (width - 1 - i) : 8 * i));
-    }
+    out_->resize(start + count * sizeof(T));
+    byte_order_detail::StoreNumbers(out_->data() + start, values, count, big_);
   }
   void Number(std::uint64_t value, int width) {
-    for (int i = 0; i < width; ++i) {
-      const int shift = big_ ? 8 * (width - 1 - i) : 8 * i;
-      out_->push_back(static_cast<std::uint8_t>(value >> shift));
-    }
+    std::uint8_t bytes[8];
+    byte_order_detail::StoreNumber(bytes, value, width, big_);
+    out_->insert(out_->end(), bytes, bytes + width);
   }
 
   std::vector<std::uint8_t>* out_;
   bool big_;
+};
+
+// Writes into a fixed buffer at a position that can be set. A write that
+// does not fit writes nothing and fails the writer (for good), so a caller
+// checks ok() once after a run of writes.
+class SpanWriter {
+ public:
+  SpanWriter(void* data, std::uint64_t size, std::uint32_t order = kLittleEndian)
+      : data_(static_cast<std::uint8_t*>(data)), size_(data != nullptr ? size : 0), big_(order == kBigEndian) {}
+
+  bool ok() const { return ok_; }
+  std::uint64_t size() const { return size_; }
+  std::uint64_t position() const { return position_; }
+  std::uint64_t remaining() const { return ok_ ? size_ - position_ : 0; }
+  std::uint32_t order() const { return big_ ? kBigEndian : kLittleEndian; }
+
+  bool Seek(std::uint64_t position) {
+    if (!ok_ || position > size_) return ok_ = false;
+    position_ = position;
+    return true;
+  }
+  bool Skip(std::uint64_t count) {
+    if (!ok_ || count > size_ - position_) return ok_ = false;
+    position_ += count;
+    return true;
+  }
+
+  void U8(std::uint8_t value) { Number(value, 1); }
+  void U16(std::uint16_t value) { Number(value, 2); }
+  void U32(std::uint32_t value) { Number(value, 4); }
+  void I16(std::int16_t value) { U16(static_cast<std::uint16_t>(value)); }
+  void I32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
+  void Bytes(const void* data, std::uint64_t count) {
+    std::uint8_t* p = Take(count);
+    if (p != nullptr && count != 0) std::memcpy(p, data, static_cast<std::size_t>(count));
+  }
+  void Zeros(std::uint64_t count) {
+    std::uint8_t* p = Take(count);
+    if (p != nullptr && count != 0) std::memset(p, 0, static_cast<std::size_t>(count));
+  }
+  void U16s(const std::uint16_t* values, std::size_t count) { Numbers(values, count); }
+  void U32s(const std::uint32_t* values, std::size_t count) { Numbers(values, count); }
+
+  // A writer of its own over [offset, offset + count) of this writer's
+  // buffer; a failed one when the slice does not lie wholly inside it.
+  SpanWriter Slice(std::uint64_t offset, std::uint64_t count) const {
+    if (!ok_ || offset > size_ || count > size_ - offset) {
+      SpanWriter failed(nullptr, 0, order());
+      failed.ok_ = false;
+      return failed;
+    }
+    return SpanWriter(data_ + offset, count, order());
+  }
+
+ private:
+  std::uint8_t* Take(std::uint64_t count) {
+    if (!ok_ || count > size_ - position_) {
+      ok_ = false;
+      return nullptr;
+    }
+    std::uint8_t* p = data_ + position_;
+    position_ += count;
+    return p;
+  }
+  void Number(std::uint64_t value, int width) {
+    std::uint8_t* p = Take(static_cast<std::uint64_t>(width));
+    if (p != nullptr) byte_order_detail::StoreNumber(p, value, width, big_);
+  }
+  template <typename T>
+  void Numbers(const T* values, std::size_t count) {
+    std::uint8_t* p = Take(std::uint64_t{count} * sizeof(T));
+    if (p != nullptr) byte_order_detail::StoreNumbers(p, values, count, big_);
+  }
+
+  std::uint8_t* data_;
+  std::uint64_t size_;
+  std::uint64_t position_ = 0;
+  bool big_;
+  bool ok_ = true;
 };

@@ -2,7 +2,7 @@
 # Sourced, not run.
 
 QUVAX_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-QUVAX_JOBS=$(nproc 2>/dev/null || echo 4)
+QUVAX_JOBS=${QUVAX_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
 log() { printf '== %s\n' "$*"; }
 

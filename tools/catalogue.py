@@ -210,6 +210,9 @@ class Catalogue:
                 problems.append("names: marked_name does not end in a blank and a three-letter mark")
             if not any(r["name"] == n["dictionary_fixed_name"] for r in d):
                 problems.append("names: no dictionary record carries dictionary_fixed_name")
+            family = n.get("normalized_family_name", "")
+            if len(family) != 23 or not any(r["name"] == family for r in d):
+                problems.append("names: normalized_family_name is not a dictionary name of 23 characters")
             variant = number(n["variant_lens_id"])
             if not any(r["id"] == variant and r["wide"] == 70 for r in d):
                 problems.append("names: variant_lens_id has no record with a wide end of 70")
@@ -472,6 +475,7 @@ def header(cat):
         f"inline constexpr char kMarkedModelName[] = {c_string(n['marked_name'])};",
         f"inline constexpr char kNewerMountExtender14x[] = {c_string(n['newer_mount_extender_14x'])};",
         f"inline constexpr char kNewerMountExtender2x[] = {c_string(n['newer_mount_extender_2x'])};",
+        f"inline constexpr char kNormalizedFamilyName[] = {c_string(n['normalized_family_name'])};",
         f"inline constexpr std::uint32_t kBuiltinCollectRowCount = {len(cat.collect)};",
         "inline constexpr std::uint32_t kPatchedSourceIds[] = {" + ", ".join(str(v) for v in cat.zta["patched_source_ids"]) + "};",
         "inline constexpr std::uint32_t kPatchLensIds[] = {" + ", ".join(f"{v:#06x}" for v in cat.zta["patch_lens_ids"]) + "};",

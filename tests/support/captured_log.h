@@ -1,9 +1,10 @@
 // Collects what the lens code logs, standing in for the library's log
-// manager while a test runs; the one before comes back afterwards.
+// manager while it lives (the lens code's category only).
 #pragma once
 
 #include <string>
 
+#include "framework/log.h"
 #include "framework/log_manager.h"
 
 namespace quvax::testing {
