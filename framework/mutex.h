@@ -22,8 +22,9 @@ class CMutexObject {
   virtual void ResetSignal();
   virtual void SetSignal();
 
-  // False when the platform refused the semaphore; such a lock excludes nothing.
-  bool IsValid() const { return lock_handle_ != nullptr; }
+  // False when the platform refused the semaphore or the event: such a lock
+  // is not the one asked for (without its semaphore it excludes nothing).
+  bool IsValid() const { return lock_handle_ != nullptr && signal_handle_ != nullptr; }
 
  protected:
   quvax::platform::SyncHandle lock_handle_ = nullptr;

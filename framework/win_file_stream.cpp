@@ -141,3 +141,10 @@ WinFileStreamPtr OpenWinFileStream(const char* path, std::uint32_t access, std::
   if (*code != kDaxOk) stream.reset();
   return stream;
 }
+
+WinFileStreamPtr OpenWinFileStreamOrThrow(const char* path, std::uint32_t access, std::uint32_t disposition,
+                                          DaxResult* code) {
+  WinFileStreamPtr stream = OpenWinFileStream(path, access, disposition, code);
+  if (*code == kErrNoMemory) throw std::bad_alloc();
+  return stream;
+}

@@ -43,3 +43,9 @@ using WinFileStreamPtr = std::unique_ptr<CWinFileStream, WinFileStreamRelease>;
 // A new stream over path, opened; none when it cannot be, with code saying
 // why (3 without memory for the stream, else the open code).
 WinFileStreamPtr OpenWinFileStream(const char* path, std::uint32_t access, std::uint32_t disposition, DaxResult* code);
+
+// The same for callers whose answer has no room for 3 (a length, a flag):
+// a stream that cannot be allocated throws std::bad_alloc, as new would,
+// instead of passing for a file that does not open.
+WinFileStreamPtr OpenWinFileStreamOrThrow(const char* path, std::uint32_t access, std::uint32_t disposition,
+                                          DaxResult* code);

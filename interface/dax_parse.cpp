@@ -111,9 +111,11 @@ DaxResult CDaxParse::CreateEmpty(std::uint32_t kind, std::uint32_t param) {
       case kKindAUM: parser_ = new (std::nothrow) DaxAsymmetryUMParser; break;
       case kKindTOV: parser_ = new (std::nothrow) DaxTOVLensParser; break;
       case kKindLDT: parser_ = new (std::nothrow) CDaxFileParserLENS; break;
-      default: break;
+      default: return kErrUnknownKind;
     }
-    if (parser_ == nullptr) return kErrUnknownKind;
+    // A kind that is served but finds no memory for its parser is a failed
+    // allocation, not an unknown kind.
+    if (parser_ == nullptr) return kErrNoMemory;
     return parser_->Initialize(param);
   } catch (...) {
     return CodeOfCurrentException();
@@ -131,7 +133,7 @@ DaxResult CDaxParse::OpenStream(CDaxFileStream* stream) {
 
 DaxResult CDaxParse::CreateLensParser(CDaxStream* stream) {
   auto* parser = new (std::nothrow) CDaxFileParserLENS;
-  if (parser == nullptr) return kErrUnknownKind;
+  if (parser == nullptr) return kErrNoMemory;
   parser_ = parser;
   return parser->InitializeEx(stream);
 }

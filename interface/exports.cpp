@@ -35,7 +35,8 @@ std::uint32_t Guard(Body body) noexcept {
 template <typename Call>
 std::uint32_t WithReference(QuvaxRef ref, Call call) noexcept {
   return Guard([&]() -> std::uint32_t {
-    CRefRegistry* registry = GetRegistry();
+    const RegistryUse use;
+    CRefRegistry* registry = use.registry();
     if (registry == nullptr) return kErrNotReady;
     CDaxParse* reference = registry->Find(ref);
     if (reference == nullptr || reference->GetType() != kTypeReference) return kErrInvalidParameter;
@@ -48,7 +49,10 @@ std::uint32_t CreateReference(QuvaxRef* out, Create create) noexcept {
   if (out == nullptr) return kErrInvalidParameter;
   *out = nullptr;
   return Guard([&]() -> std::uint32_t {
-    CRefRegistry* registry = GetRegistry();
+    // Pinned for the whole create: a terminate meanwhile waits for it, so the
+    // new reference is listed in a live registry and then destroyed with it.
+    const RegistryUse use;
+    CRefRegistry* registry = use.registry();
     if (registry == nullptr) return kErrNotReady;
     auto* reference = new (std::nothrow) CDaxParse;
     if (reference == nullptr) return kErrNoMemory;
@@ -76,40 +80,54 @@ std::uint32_t CreateReference(QuvaxRef* out, Create create) noexcept {
   });
 }
 
+// The data folder's upkeep at initialisation: the download folder, then
+// either the wipe of a damaged store or the update logs. A step that runs out
+// of memory ends it with 3; the next initialisation runs it all again.
+DaxResult MaintainDataFolder() noexcept {
+  try {
+    LoadDownloadFolder();
+    if (CheckStoreFiles()) {
+      WriteUpdateLogs();
+    } else {
+      WipeStore();
+    }
+    return kDaxOk;
+  } catch (...) {
+    return CodeOfCurrentException();
+  }
+}
+
 }  // namespace
 
 extern "C" {
 
 QUVAX_EXPORT uint32_t QUVAX_API QuvaxInitialize(void) {
   return Guard([]() -> std::uint32_t {
-    if (GetRegistry() != nullptr) return kErrNotReady;
+    if (!BeginInitialize()) return kErrNotReady;
     auto* registry = new (std::nothrow) CRefRegistry;
-    // A registry without its lock would let concurrent hosts corrupt the
-    // list; the library stays uninitialised and says so.
+    // A registry without its whole lock would let concurrent hosts corrupt
+    // the list: the library stays uninitialised and says so.
     const bool usable = registry != nullptr && registry->IsValid();
-    if (usable) {
-      SetRegistry(registry);
-    } else {
+    const DaxResult maintained = MaintainDataFolder();
+    if (!usable || maintained != kDaxOk) {
+      // As before the call, so that a retry runs everything again.
       delete registry;
+      FinishInitialize(nullptr);
+      return maintained != kDaxOk ? maintained : kErrNoMemory;
     }
-    LoadDownloadFolder();
-    // Either a damaged store is wiped, or the update logs are written: never both.
-    if (CheckStoreFiles()) {
-      WriteUpdateLogs();
-    } else {
-      WipeStore();
-    }
-    return usable ? kDaxOk : kErrNoMemory;
+    FinishInitialize(registry);
+    return kDaxOk;
   });
 }
 
 QUVAX_EXPORT uint32_t QUVAX_API QuvaxTerminate(void) {
   return Guard([]() -> std::uint32_t {
-    CRefRegistry* registry = GetRegistry();
+    // Withdrawn first: no call uses the registry once it is handed over.
+    CRefRegistry* registry = BeginTerminate();
     if (registry == nullptr) return kDaxOk;
-    SetRegistry(nullptr);
     for (CDaxParse* reference : registry->TakeAll()) delete reference;
     delete registry;
+    FinishTerminate();
     return kDaxOk;
   });
 }
@@ -117,8 +135,8 @@ QUVAX_EXPORT uint32_t QUVAX_API QuvaxTerminate(void) {
 QUVAX_EXPORT uint32_t QUVAX_API QuvaxRetain(QuvaxRef ref) {
   return Guard(
       [&]() -> std::uint32_t {
-        CRefRegistry* registry = GetRegistry();
-        return registry == nullptr ? kErrNotReference : registry->Retain(ref);
+        const RegistryUse use;
+        return use.registry() == nullptr ? kErrNotReference : use.registry()->Retain(ref);
       },
       kErrNotReference);
 }
@@ -126,8 +144,8 @@ QUVAX_EXPORT uint32_t QUVAX_API QuvaxRetain(QuvaxRef ref) {
 QUVAX_EXPORT uint32_t QUVAX_API QuvaxRelease(QuvaxRef ref) {
   return Guard(
       [&]() -> std::uint32_t {
-        CRefRegistry* registry = GetRegistry();
-        return registry == nullptr ? kErrNotReference : registry->Release(ref);
+        const RegistryUse use;
+        return use.registry() == nullptr ? kErrNotReference : use.registry()->Release(ref);
       },
       kErrNotReference);
 }

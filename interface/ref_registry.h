@@ -17,7 +17,7 @@ class CRefRegistry {
   CRefRegistry(const CRefRegistry&) = delete;
   CRefRegistry& operator=(const CRefRegistry&) = delete;
 
-  // False when the platform refused the lock: such a registry must not be used.
+  // False when the lock could not be made whole: such a registry must not be used.
   bool IsValid() const { return lock_ != nullptr && lock_->IsValid(); }
 
   // Appends a reference not yet listed; answers whether it was appended.

@@ -51,7 +51,9 @@ inline constexpr FileHandle kInvalidFile = -1;
 
 // Opens with a share mode that lets others read but neither write nor delete
 // (POSIX has no such mode: there other handles are not restricted).
-// A folder is never opened as a file.
+// Only regular files open: a folder, pipe, socket or device is refused as
+// the platform refuses a file it cannot open, and is never opened in a way
+// that could wait (a pipe without a writer would block a reader forever).
 FileHandle OpenFile(const char* path, FileAccess access, FileDisposition disposition);
 FileHandle OpenFile(const WideChar* path, FileAccess access, FileDisposition disposition);
 void CloseFile(FileHandle file);
@@ -72,12 +74,25 @@ struct DirectoryEntry {
   bool is_link = false;  // symbolic link or junction: never followed by the library
 };
 
+enum class FollowLink { Yes, No };
+
 // The entries of a folder, without "." and "..", in the platform's order.
-bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries);
+// With FollowLink::No a folder that is itself a link (or junction, or other
+// reparse point) is not listed: the answer is false, as for a missing folder.
+bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries, FollowLink follow = FollowLink::Yes);
+
+// True when the path itself is a symbolic link, junction or other reparse
+// point, whatever it points at (or whether it points anywhere).
+bool IsLink(const char* path);
+// Removes a link itself, to a file or to a folder, never what it points at;
+// false for a path that is not a link.
+bool RemoveLink(const char* path);
 
 // The platform path a library path stands for. On POSIX "X:..." maps to
 // $QUVAX_ROOT/drive_x/... (QUVAX_ROOT defaults to $HOME/.quvax) with
-// backslashes read as separators; on Windows the path is used as given.
+// backslashes read as separators, "." and ".." resolved as Windows resolves
+// them: ".." at the drive's root stays there, so no drive path leaves its
+// drive_x folder. On Windows the path is used as given.
 std::string NativePath(const char* path);
 
 // For tests: DeleteFile fails for every path the filter accepts, as for a
@@ -89,6 +104,12 @@ bool DeleteRefusedForTesting(const char* path);
 // For tests: while set, WriteFile moves nothing and fails, as on a full disk.
 void SetWriteFailureForTesting(bool fail);
 bool WriteRefusedForTesting();
+
+// For tests: the nth ReadFile from now (1 for the next) moves nothing and
+// fails, as on a bad sector; the ones after it read again. 0 fails none.
+void FailReadForTesting(std::uint64_t nth);
+// Counts one read; true when it is the one to fail.
+bool ReadRefusedForTesting();
 
 // UTF-16 to UTF-8, unpaired surrogates replaced by U+FFFD.
 std::string WideToUtf8(const WideChar* text);

@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace quvax::platform {
 namespace {
@@ -40,22 +42,57 @@ int OpenFlags(FileAccess access, FileDisposition disposition) {
   return flags;
 }
 
+// Only regular files are the library's files. What is not one is refused
+// before it is opened when the path shows it already; the open itself never
+// waits (a pipe without a writer, a terminal) and never makes a terminal the
+// process's own, and what it opened is checked again, as the path may have
+// changed in between.
+bool IsOtherThanRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 FileHandle OpenNative(const std::string& path, FileAccess access, FileDisposition disposition) {
   // Truncating through a read-only handle is refused on Windows and
   // unspecified on POSIX: refuse it here too.
   if (TruncatesWithoutRight(access, disposition)) return kInvalidFile;
-  if (path.empty()) return kInvalidFile;
+  if (path.empty() || IsOtherThanRegularFile(path)) return kInvalidFile;
   int fd;
   do {
-    fd = ::open(path.c_str(), OpenFlags(access, disposition), 0666);
+    fd = ::open(path.c_str(), OpenFlags(access, disposition) | O_NONBLOCK | O_NOCTTY, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return kInvalidFile;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return kInvalidFile;
   }
   return fd;
+}
+
+// The part of a drive path after "X:", resolved as Windows resolves it: one
+// separator between names, "." dropped, ".." taking back the name before it
+// and nothing at the root. A trailing separator is kept.
+std::string ResolveWithinDrive(const std::string& rest) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    std::size_t end = rest.find_first_of("/\\", start);
+    if (end == std::string::npos) end = rest.size();
+    const std::string name = rest.substr(start, end - start);
+    if (name == "..") {
+      if (!names.empty()) names.pop_back();
+    } else if (!name.empty() && name != ".") {
+      names.push_back(name);
+    }
+    start = end + 1;
+  }
+  std::string resolved;
+  for (const std::string& name : names) resolved += "/" + name;
+  const bool trailing = !rest.empty() && (rest.back() == '/' || rest.back() == '\\');
+  if (trailing && !names.empty()) resolved += '/';
+  return resolved;
 }
 
 }  // namespace
@@ -66,12 +103,7 @@ std::string NativePath(const char* path) {
   if (text.size() >= 2 && IsDriveLetter(text[0]) && text[1] == ':') {
     std::string mapped = DataRoot() + "/drive_";
     mapped += static_cast<char>(text[0] | 0x20);
-    std::string rest = text.substr(2);
-    for (char& c : rest) {
-      if (c == '\\') c = '/';
-    }
-    if (!rest.empty() && rest[0] != '/') mapped += '/';
-    return mapped + rest;
+    return mapped + ResolveWithinDrive(text.substr(2));
   }
   return text;
 }
@@ -92,6 +124,10 @@ void CloseFile(FileHandle file) {
 // Windows answers a whole read or write in one call; POSIX may stop short,
 // so both loops run until the size is reached, the end of file, or an error.
 bool ReadFile(FileHandle file, void* buffer, std::uint32_t size, std::uint32_t* done) {
+  if (ReadRefusedForTesting()) {
+    if (done != nullptr) *done = 0;
+    return false;
+  }
   std::uint32_t total = 0;
   bool ok = true;
   auto* bytes = static_cast<unsigned char*>(buffer);
@@ -169,24 +205,48 @@ bool CreateDirectory(const char* path) {
   return !native.empty() && ::mkdir(native.c_str(), 0777) == 0;
 }
 
-bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries) {
+bool IsLink(const char* path) {
+  const std::string native = NativePath(path);
+  struct stat st;
+  return !native.empty() && ::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool RemoveLink(const char* path) {
+  // A link is a name like a file's: unlinking it leaves its target alone.
+  if (DeleteRefusedForTesting(path) || !IsLink(path)) return false;
+  return ::unlink(NativePath(path).c_str()) == 0;
+}
+
+bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries, FollowLink follow) {
   const std::string native = NativePath(folder);
-  DIR* dir = native.empty() ? nullptr : ::opendir(native.c_str());
-  if (dir == nullptr) return false;
-  entries->clear();
-  while (struct dirent* d = ::readdir(dir)) {
+  if (native.empty()) return false;
+  // Opened without following a last link, then listed through that very
+  // handle: a folder swapped for a link in between is not listed either.
+  int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
+  if (follow == FollowLink::No) flags |= O_NOFOLLOW;
+  int fd;
+  do {
+    fd = ::open(native.c_str(), flags);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), ::closedir);
+  if (!dir) {
+    ::close(fd);
+    return false;
+  }
+  std::vector<DirectoryEntry> found;
+  while (struct dirent* d = ::readdir(dir.get())) {
     if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
     DirectoryEntry entry;
     entry.name = d->d_name;
     struct stat st;
-    const std::string full = native + "/" + entry.name;
-    if (::lstat(full.c_str(), &st) == 0) {
+    if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
       entry.is_link = S_ISLNK(st.st_mode);
       entry.is_directory = S_ISDIR(st.st_mode);
     }
-    entries->push_back(std::move(entry));
+    found.push_back(std::move(entry));
   }
-  ::closedir(dir);
+  entries->swap(found);
   return true;
 }
 

@@ -56,20 +56,32 @@ bool IsFolder(const char* path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// Only disk files are the library's files: a pipe, console or other device
+// (also the names the system keeps for devices in every folder, "NUL",
+// "CON", ...) is closed again and refused, before anything reads from it.
+FileHandle OnlyDiskFile(HANDLE handle) {
+  if (handle == INVALID_HANDLE_VALUE) return kInvalidFile;
+  if (::GetFileType(handle) != FILE_TYPE_DISK) {
+    ::CloseHandle(handle);
+    return kInvalidFile;
+  }
+  return FromHandle(handle);
+}
+
 }  // namespace
 
 std::string NativePath(const char* path) { return path != nullptr ? std::string(path) : std::string(); }
 
 FileHandle OpenFile(const char* path, FileAccess access, FileDisposition disposition) {
   if (path == nullptr || *path == '\0' || TruncatesWithoutRight(access, disposition)) return kInvalidFile;
-  return FromHandle(::CreateFileA(path, DesiredAccess(access), kShareMode, nullptr, CreationDisposition(disposition),
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  return OnlyDiskFile(::CreateFileA(path, DesiredAccess(access), kShareMode, nullptr, CreationDisposition(disposition),
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 FileHandle OpenFile(const WideChar* path, FileAccess access, FileDisposition disposition) {
   if (path == nullptr || *path == L'\0' || TruncatesWithoutRight(access, disposition)) return kInvalidFile;
-  return FromHandle(::CreateFileW(path, DesiredAccess(access), kShareMode, nullptr, CreationDisposition(disposition),
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  return OnlyDiskFile(::CreateFileW(path, DesiredAccess(access), kShareMode, nullptr, CreationDisposition(disposition),
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 void CloseFile(FileHandle file) {
@@ -78,6 +90,10 @@ void CloseFile(FileHandle file) {
 }
 
 bool ReadFile(FileHandle file, void* buffer, std::uint32_t size, std::uint32_t* done) {
+  if (ReadRefusedForTesting()) {
+    if (done != nullptr) *done = 0;
+    return false;
+  }
   DWORD moved = 0;
   const BOOL ok = ::ReadFile(ToHandle(file), buffer, size, &moved, nullptr);
   if (done != nullptr) *done = moved;
@@ -148,8 +164,23 @@ bool CreateDirectory(const char* path) {
   return path != nullptr && *path != '\0' && ::CreateDirectoryA(path, nullptr) != FALSE;
 }
 
-bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries) {
+bool IsLink(const char* path) {
+  if (path == nullptr || *path == '\0') return false;
+  const DWORD attributes = ::GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+bool RemoveLink(const char* path) {
+  if (DeleteRefusedForTesting(path) || !IsLink(path)) return false;
+  // A folder link or junction goes with RemoveDirectory, which removes the
+  // link and never its target's contents; a file link goes like a file.
+  if (IsFolder(path)) return ::RemoveDirectoryA(path) != FALSE;
+  return ::DeleteFileA(path) != FALSE;
+}
+
+bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries, FollowLink follow) {
   if (folder == nullptr || *folder == '\0' || entries == nullptr) return false;
+  if (follow == FollowLink::No && IsLink(folder)) return false;
   std::string pattern(folder);
   if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
   pattern += '*';
@@ -157,6 +188,14 @@ bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries) {
   std::vector<DirectoryEntry> found;
   WIN32_FIND_DATAA data;
   HANDLE search = ::FindFirstFileA(pattern.c_str(), &data);
+  // Closed however the listing ends, a failed allocation included: an open
+  // search keeps the folder from being removed.
+  struct SearchCloser {
+    HANDLE search;
+    ~SearchCloser() {
+      if (search != INVALID_HANDLE_VALUE) ::FindClose(search);
+    }
+  } closer{search};
   if (search == INVALID_HANDLE_VALUE) {
     // A drive's root has no "." or "..": empty, it matches nothing at all,
     // which is an empty listing rather than a missing folder.
@@ -177,7 +216,6 @@ bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries) {
   } while (::FindNextFileA(search, &data) != FALSE);
   // A listing cut short by an error must not pass for the whole folder.
   if (::GetLastError() != ERROR_NO_MORE_FILES) ok = false;
-  ::FindClose(search);
   if (!ok) return false;
   entries->swap(found);
   return true;

@@ -1,17 +1,7 @@
-// What both file backends share: UTF-16 to UTF-8, and the tests' delete and write seams.
+// What both file backends share: UTF-16 to UTF-8.
 #include "platform/file.h"
 
 namespace quvax::platform {
-
-namespace {
-DeleteFailureFilter g_delete_failure = nullptr;
-bool g_write_failure = false;
-}
-
-void SetDeleteFailureForTesting(DeleteFailureFilter filter) { g_delete_failure = filter; }
-bool DeleteRefusedForTesting(const char* path) { return g_delete_failure != nullptr && g_delete_failure(path); }
-void SetWriteFailureForTesting(bool fail) { g_write_failure = fail; }
-bool WriteRefusedForTesting() { return g_write_failure; }
 
 std::string WideToUtf8(const WideChar* text) {
   std::string out;

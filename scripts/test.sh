@@ -15,6 +15,15 @@ log "native build under AddressSanitizer and UndefinedBehaviorSanitizer"
 configure_and_build build-asan -DQUVAX_WERROR=ON -DQUVAX_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest -j "$QUVAX_JOBS" --output-on-failure)
 
+log "racing hosts under ThreadSanitizer"
+# Only the small program of racing hosts: seconds to build on top of nothing else.
+cmake -S "$QUVAX_TOP" -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUVAX_WERROR=ON -DQUVAX_TSAN=ON \
+  -DQUVAX_BUILD_BENCH=OFF >/dev/null
+cmake --build build-tsan -j "$QUVAX_JOBS" --target racing_hosts_tests >/dev/null
+# Without address-space randomisation: some kernels map memory where the
+# sanitizer's shadow must go.
+TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R build-tsan/bin/racing_hosts_tests --gtest_brief=1
+
 log "fuzz targets, a short run each"
 scripts/fuzz.sh 20
 

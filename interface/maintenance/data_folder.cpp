@@ -1,6 +1,7 @@
 #include "interface/maintenance/data_folder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <memory>
 #include <new>
@@ -15,8 +16,9 @@ namespace {
 
 // A folder path's text is read whole; nothing longer is a usable path.
 constexpr std::uint32_t kMaxDownloadFolderText = 32768;
-// Deeper than any folder a camera's files are prepared in.
-constexpr int kMaxFolderDepth = 64;
+
+// Set while a wipe runs; still set when one ended early.
+std::atomic<bool> g_wipe_unfinished{false};
 
 char Fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
@@ -25,22 +27,18 @@ bool LessIgnoringCase(const std::string& a, const std::string& b) {
                                       [](char x, char y) { return Fold(x) < Fold(y); });
 }
 
-bool DeleteTree(const std::string& folder, int depth) {
+// One folder of the tree being deleted, with the entries still to go.
+struct OpenFolder {
+  std::string path;
   std::vector<quvax::platform::DirectoryEntry> entries;
-  if (quvax::platform::ListDirectory(folder.c_str(), &entries)) {
-    for (const auto& entry : entries) {
-      const std::string path = folder + "/" + entry.name;
-      if (quvax::platform::DeleteFile(path.c_str())) continue;
-      // A link to a folder is removed as a link; what it points at is not
-      // this tree's to delete.
-      if (entry.is_link) {
-        quvax::platform::RemoveDirectory(path.c_str());
-        continue;
-      }
-      if (depth < kMaxFolderDepth) DeleteTree(path, depth + 1);
-    }
-  }
-  return quvax::platform::RemoveDirectory(folder.c_str());
+  std::size_t next = 0;
+};
+
+OpenFolder ListForDeletion(std::string path) {
+  OpenFolder folder{std::move(path), {}, 0};
+  // A folder that became a link since it was listed is not entered.
+  quvax::platform::ListDirectory(folder.path.c_str(), &folder.entries, quvax::platform::FollowLink::No);
+  return folder;
 }
 
 }  // namespace
@@ -51,7 +49,7 @@ void LoadDownloadFolder() {
   const std::string path = DataFolderPath(kDownloadFolderFile);
   try {
     DaxResult code = kDaxOk;
-    if (WinFileStreamPtr stream = OpenWinFileStream(path.c_str(), kAccessRead, kOpenExisting, &code)) {
+    if (WinFileStreamPtr stream = OpenWinFileStreamOrThrow(path.c_str(), kAccessRead, kOpenExisting, &code)) {
       std::uint32_t length = 0;
       stream->GetLength(&length);
       length = std::min(length, kMaxDownloadFolderText);
@@ -64,7 +62,7 @@ void LoadDownloadFolder() {
     // Only a missing file is replaced: one that exists but cannot be read
     // right now (locked, access denied) still names the user's folder.
     if (code != kErrFileNotFound) return;
-    if (WinFileStreamPtr stream = OpenWinFileStream(path.c_str(), kAccessWrite, kCreateAlways, &code)) {
+    if (WinFileStreamPtr stream = OpenWinFileStreamOrThrow(path.c_str(), kAccessWrite, kCreateAlways, &code)) {
       stream->Write(sizeof kDefaultDownloadFolder - 1, kDefaultDownloadFolder, nullptr);
     }
   } catch (const CDaxException&) {
@@ -73,7 +71,7 @@ void LoadDownloadFolder() {
 
 std::int64_t GetFileLength(const char* path) {
   DaxResult code = kDaxOk;
-  WinFileStreamPtr stream = OpenWinFileStream(path, kAccessRead, kOpenExisting, &code);
+  WinFileStreamPtr stream = OpenWinFileStreamOrThrow(path, kAccessRead, kOpenExisting, &code);
   std::uint64_t length = 0;
   // The whole 64-bit length: a file of 2 GiB or more must not read as short and wipe the store.
   if (!stream || !stream->GetLength64(&length)) return -1;
@@ -81,6 +79,8 @@ std::int64_t GetFileLength(const char* path) {
 }
 
 bool CheckStoreFiles() {
+  // A wipe that could not finish is taken up again, whatever the files say now.
+  if (g_wipe_unfinished.load()) return false;
   bool passed = true;
   for (const StoreFile& file : kStoreFileTable) {
     const std::int64_t length = GetFileLength(DataFolderPath(file.name).c_str());
@@ -90,11 +90,42 @@ bool CheckStoreFiles() {
 }
 
 void WipeStore() {
+  // Until the last step is done: a wipe cut short (no memory for a path)
+  // must not leave the short file gone and the rest of the store kept.
+  g_wipe_unfinished.store(true);
   for (const StoreFile& file : kStoreFileTable) quvax::platform::DeleteFile(DataFolderPath(file.name).c_str());
   DeleteFolderTree(DataFolderPath(kCamZtaFolder));
+  g_wipe_unfinished.store(false);
 }
 
-bool DeleteFolderTree(const std::string& folder) { return DeleteTree(folder, 0); }
+bool DeleteFolderTree(const std::string& folder) {
+  namespace platform = quvax::platform;
+  // A tree that is itself a link goes as a link: where it points is not
+  // this tree's to delete.
+  if (platform::IsLink(folder.c_str())) return platform::RemoveLink(folder.c_str());
+  // Depth first with a stack of its own, so no depth is too deep; a folder
+  // is removed once everything listed in it has been tried.
+  std::vector<OpenFolder> open;
+  open.push_back(ListForDeletion(folder));
+  bool removed = false;
+  while (!open.empty()) {
+    OpenFolder& top = open.back();
+    if (top.next == top.entries.size()) {
+      removed = platform::RemoveDirectory(top.path.c_str());
+      open.pop_back();
+      continue;
+    }
+    const platform::DirectoryEntry& entry = top.entries[top.next++];
+    std::string path = top.path + "/" + entry.name;
+    if (platform::DeleteFile(path.c_str())) continue;
+    if (entry.is_link || platform::IsLink(path.c_str())) {
+      platform::RemoveLink(path.c_str());
+      continue;
+    }
+    open.push_back(ListForDeletion(std::move(path)));
+  }
+  return removed;
+}
 
 bool MatchesFilePattern(const char* name, const char* pattern) {
   // Iterative '*' matching with one backtrack point: linear in practice,

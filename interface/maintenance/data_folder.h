@@ -25,15 +25,21 @@ inline constexpr char kCamZtaFolder[] = "CAMZTA";
 // A data folder file's path: the data folder followed by the name.
 std::string DataFolderPath(const char* name);
 
+// The maintenance reports a failed allocation as new does, with
+// std::bad_alloc; whatever it had done stays done, and what it had not is
+// done by the next call.
+
 // Sets the download folder from "DOWNLOAD_FOLDER.TXT" (its whole text up to
 // a NUL, nothing trimmed); when the file is missing, the default, written
 // into a new file.
 void LoadDownloadFolder();
 
-// False when a store file exists but is shorter than its minimum.
+// False when a store file exists but is shorter than its minimum, or when
+// the last wipe did not finish.
 bool CheckStoreFiles();
 
-// Deletes the six store files and the "CAMZTA" tree; failures are ignored.
+// Deletes the six store files and the "CAMZTA" tree; failures to delete are
+// ignored.
 void WipeStore();
 
 // A file's length, or -1 when it cannot be opened.

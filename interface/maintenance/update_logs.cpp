@@ -37,7 +37,7 @@ LensKey KeyOf(const LensDictionaryRecord& record) { return {record.lens_id, reco
 
 void WriteLog(const char* log, const std::vector<std::string>& lines) {
   DaxResult code = kDaxOk;
-  WinFileStreamPtr stream = OpenWinFileStream(UpdateLogPath(log).c_str(), kAccessWrite, kCreateAlways, &code);
+  WinFileStreamPtr stream = OpenWinFileStreamOrThrow(UpdateLogPath(log).c_str(), kAccessWrite, kCreateAlways, &code);
   if (!stream) return;
   std::string text;
   for (const std::string& line : lines) text += line + '\n';
@@ -49,11 +49,16 @@ void WriteLog(const char* log, const std::vector<std::string>& lines) {
 std::string UpdateLogPath(const char* log) { return DataFolderPath(log); }
 
 void WriteUpdateLogs() {
+  // Without memory for a list the comparison would take a lens for new:
+  // nothing is written and the backup stays for the next initialisation.
+  auto load = [](const char* path, LensRecordList* list) {
+    if (LoadLensListFile(path, list, true) == kErrNoMemory) throw std::bad_alloc();
+  };
   LensRecordList old_list;
-  LoadLensListFile(kLensDictionaryBackupPath, &old_list, true);
+  load(kLensDictionaryBackupPath, &old_list);
   if (old_list.empty()) return;
   LensRecordList added;
-  LoadLensListFile(kLensDictionaryStorePath, &added, true);
+  load(kLensDictionaryStorePath, &added);
 
   // The first old record of each lens id and focal lengths, found by key
   // rather than by a walk of the old list for every new record.

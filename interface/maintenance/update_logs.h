@@ -17,6 +17,8 @@ inline constexpr char kAddJolLog[] = "addJol.log";
 inline constexpr std::uint32_t kPropAddedLensLog = 0x2006;
 inline constexpr std::uint32_t kPropUpdatedLensLog = 0x2007;
 
+// A failed allocation throws std::bad_alloc before the backup is deleted, so
+// the next initialisation compares again and rewrites all three logs.
 void WriteUpdateLogs();
 
 // Copies a log into out as text (its length + 1 bytes are needed) and deletes

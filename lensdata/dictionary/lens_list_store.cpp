@@ -150,19 +150,29 @@ void SortLensList(LensRecordList* list) {
 
 std::uint32_t LoadLensListFile(const char* path, LensRecordList* list, bool keep_all) {
   WholeFile file;
-  if (ReadWholeFile(path, &file) == kDaxOk) {
-    list->clear();
+  const DaxResult read = ReadWholeFile(path, &file);
+  // No memory to read the file is not a file that does not open.
+  if (read == kErrNoMemory) return kErrNoMemory;
+  if (read == kDaxOk) {
+    // Made whole beside the caller's list, which it then replaces: a failed
+    // allocation on the way leaves that list as it was.
+    LensRecordList loaded;
     // A file shorter than its header has no body: the list stays empty.
-    DecodeLensStore(&file.bytes, file.delivered, list);
+    DecodeLensStore(&file.bytes, file.delivered, &loaded);
     std::size_t kept = 0;
-    for (LensDictionaryRecord& record : *list) {
+    for (LensDictionaryRecord& record : loaded) {
       if (record.data_code == 0 && !keep_all) continue;
       // Version 1 written in the other byte order.
       if (record.data_version == kSwappedVersionOne) record.data_version = 1;
-      (*list)[kept++] = record;
+      loaded[kept++] = record;
     }
-    list->resize(kept);
+    loaded.resize(kept);
+    FixDictionaryNames(&loaded);
+    SortLensList(&loaded);
+    list->swap(loaded);
+    return 0;
   }
+  // The sort allocates all it needs before it moves a record.
   FixDictionaryNames(list);
   SortLensList(list);
   return 0;

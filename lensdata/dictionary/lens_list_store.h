@@ -11,7 +11,8 @@
 
 // Replaces the list with the file's records (only those with a data code
 // unless keep_all) when the file opens; then name-fixes and sorts the list
-// in any case. Always 0.
+// in any case. 0, or 3 when there is no memory to read the file; a failed
+// allocation (answered or thrown) leaves the list as it was.
 std::uint32_t LoadLensListFile(const char* path, LensRecordList* list, bool keep_all);
 
 // The order of every lens list: category, extender factor of one name in the

@@ -22,6 +22,15 @@ TEST(NativePath, DriveLettersMapUnderTheDataRoot) {
       {"Z:", "/data/root/drive_z"},
       {"/tmp/plain\\name", "/tmp/plain\\name"},
       {"relative/file", "relative/file"},
+      // A drive's root has no parent: ".." there stays at the root, as on Windows.
+      {"C:/../../x.ldt", "/data/root/drive_c/x.ldt"},
+      {"c:\\..\\..\\..\\etc\\passwd", "/data/root/drive_c/etc/passwd"},
+      {"C:/a/./b/../../../c", "/data/root/drive_c/c"},
+      {"C:..", "/data/root/drive_c"},
+      {"C:/a/b/..", "/data/root/drive_c/a"},
+      {"C:/a//b/", "/data/root/drive_c/a/b/"},
+      {"C:/.../x", "/data/root/drive_c/.../x"},
+      {"../above", "../above"},
       {"1:/not/a/drive", "1:/not/a/drive"},
       {"", ""},
   };

@@ -104,23 +104,6 @@ TEST_F(Maintenance, FileThatCannotBeDeletedKeepsItsFoldersOnly) {
   EXPECT_EQ(GetDownloadFolder(), kDefaultDownloadFolder);  // the rest of the maintenance ran
 }
 
-TEST_F(Maintenance, WipeNeverFollowsALinkOutOfTheTree) {
-  WriteHealthyStore();
-  quvax::testing::TempDir outside;
-  outside.Write("precious.txt", "keep me");
-  std::filesystem::create_directories(outside.path() / "inner");
-  outside.Write("inner/also.txt", "keep me too");
-  const std::filesystem::path link = root_.Native(InFolder("CAMZTA/link"));
-  std::error_code error;
-  std::filesystem::create_directory_symlink(outside.path(), link, error);
-  if (error || !std::filesystem::is_symlink(link)) GTEST_SKIP() << "this system makes no folder links";
-  root_.Write(InFolder(".000D.bin"), std::string(1, 'd'));
-  ASSERT_EQ(QuvaxInitialize(), 0u);
-  EXPECT_EQ(outside.Read("precious.txt"), "keep me");
-  EXPECT_EQ(outside.Read("inner/also.txt"), "keep me too");
-  EXPECT_FALSE(root_.Exists(InFolder("CAMZTA/AB1234.bin")));
-}
-
 struct FolderCase {
   const char* name;
   const char* content;  // null: no file

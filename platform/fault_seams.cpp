@@ -1,0 +1,62 @@
+// The tests' fault seams, the same for both backends: deletions, writes,
+// reads and allocations that fail on purpose.
+#include <atomic>
+
+#include "platform/allocation.h"
+#include "platform/file.h"
+
+namespace quvax::platform {
+
+namespace {
+std::atomic<DeleteFailureFilter> g_delete_failure{nullptr};
+std::atomic<bool> g_write_failure{false};
+
+// A countdown to the one operation that fails: n > 0 fails the nth from now.
+class Countdown {
+ public:
+  void Arm(std::uint64_t nth) {
+    counted_.store(0, std::memory_order_relaxed);
+    remaining_.store(nth, std::memory_order_relaxed);
+  }
+  bool Fires() {
+    counted_.fetch_add(1, std::memory_order_relaxed);
+    std::uint64_t left = remaining_.load(std::memory_order_relaxed);
+    while (left != 0) {
+      if (remaining_.compare_exchange_weak(left, left - 1, std::memory_order_relaxed)) return left == 1;
+    }
+    return false;
+  }
+  std::uint64_t Counted() const { return counted_.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<std::uint64_t> remaining_{0};
+  std::atomic<std::uint64_t> counted_{0};
+};
+
+Countdown g_read_failure;
+Countdown g_allocation_failure;
+std::atomic<std::int64_t> g_live_allocations{0};
+}  // namespace
+
+void SetDeleteFailureForTesting(DeleteFailureFilter filter) { g_delete_failure = filter; }
+bool DeleteRefusedForTesting(const char* path) {
+  const DeleteFailureFilter filter = g_delete_failure;
+  return filter != nullptr && filter(path);
+}
+void SetWriteFailureForTesting(bool fail) { g_write_failure = fail; }
+bool WriteRefusedForTesting() { return g_write_failure; }
+
+void FailReadForTesting(std::uint64_t nth) { g_read_failure.Arm(nth); }
+bool ReadRefusedForTesting() { return g_read_failure.Fires(); }
+
+void FailAllocationForTesting(std::uint64_t nth) { g_allocation_failure.Arm(nth); }
+bool AllocationRefusedForTesting() {
+  if (g_allocation_failure.Fires()) return true;
+  g_live_allocations.fetch_add(1, std::memory_order_relaxed);
+  return false;
+}
+std::uint64_t AllocationsCountedForTesting() { return g_allocation_failure.Counted(); }
+std::int64_t LiveAllocationsForTesting() { return g_live_allocations.load(std::memory_order_relaxed); }
+void CountFreeForTesting() { g_live_allocations.fetch_sub(1, std::memory_order_relaxed); }
+
+}  // namespace quvax::platform
