@@ -12,6 +12,53 @@
 #include <cstring>
 #include <vector>
 
+namespace byte_order_detail {
+
+inline std::uint16_t Swapped(std::uint16_t v) { return static_cast<std::uint16_t>(v >> 8 | v << 8); }
+inline std::uint32_t Swapped(std::uint32_t v) {
+  return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+}
+
+// Runs of numbers between bytes in a stated order and host values: one copy,
+// then a byte swap where the orders differ (loops the compiler vectorizes).
+template <typename T>
+void BytesToNumbers(T* out, const std::uint8_t* p, std::size_t count, bool big) {
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ || __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
+  if (count != 0) std::memcpy(out, p, count * sizeof(T));
+  if (big != (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)) {
+    for (std::size_t k = 0; k < count; ++k) out[k] = Swapped(out[k]);
+  }
+#else
+  constexpr int width = sizeof(T);
+  for (std::size_t k = 0; k < count; ++k, p += width) {
+    T value = 0;
+    for (int i = 0; i < width; ++i) value = static_cast<T>(value | T(p[i]) << (big ? 8 * (width - 1 - i) : 8 * i));
+    out[k] = value;
+  }
+#endif
+}
+
+template <typename T>
+void NumbersToBytes(std::uint8_t* p, const T* values, std::size_t count, bool big) {
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ || __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
+  if (big == (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)) {
+    if (count != 0) std::memcpy(p, values, count * sizeof(T));
+    return;
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    const T swapped = Swapped(values[k]);
+    std::memcpy(p + k * sizeof(T), &swapped, sizeof(T));
+  }
+#else
+  constexpr int width = sizeof(T);
+  for (std::size_t k = 0; k < count; ++k, p += width) {
+    for (int i = 0; i < width; ++i) p[i] = static_cast<std::uint8_t>(values[k] >> (big ? 8 * (width - 1 - i) : 8 * i));
+  }
+#endif
+}
+
+}  // namespace byte_order_detail
+
 // Byte-order selectors of the record readers.
 inline constexpr std::uint32_t kBigEndian = 0x4D4D;
 inline constexpr std::uint32_t kLittleEndian = 0x4949;
@@ -39,31 +86,6 @@ inline std::uint64_t LoadNumber(const std::uint8_t* p, int width, bool big) {
 
 inline void StoreNumber(std::uint8_t* p, std::uint64_t value, int width, bool big) {
   for (int i = 0; i < width; ++i) p[i] = static_cast<std::uint8_t>(value >> (big ? 8 * (width - 1 - i) : 8 * i));
-}
-
-// Runs of numbers of one width, converted in one pass.
-template <typename T>
-void LoadNumbers(const std::uint8_t* p, T* values, std::size_t count, bool big) {
-  constexpr int width = sizeof(T);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  if (!big) {
-    if (count != 0) std::memcpy(values, p, count * width);
-    return;
-  }
-#endif
-  for (std::size_t k = 0; k < count; ++k, p += width) values[k] = static_cast<T>(LoadNumber(p, width, big));
-}
-
-template <typename T>
-void StoreNumbers(std::uint8_t* p, const T* values, std::size_t count, bool big) {
-  constexpr int width = sizeof(T);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  if (!big) {
-    if (count != 0) std::memcpy(p, values, count * width);
-    return;
-  }
-#endif
-  for (std::size_t k = 0; k < count; ++k, p += width) StoreNumber(p, values[k], width, big);
 }
 
 }  // namespace byte_order_detail
@@ -159,7 +181,7 @@ class ByteReader {
       if (out != nullptr && count != 0) std::memset(out, 0, count * sizeof(T));
       return false;
     }
-    byte_order_detail::LoadNumbers(data_ + position_ - bytes, out, count, big_);
+    byte_order_detail::BytesToNumbers(out, data_ + position_ - bytes, count, big_);
     return true;
   }
 
@@ -229,7 +251,7 @@ class ByteWriter {
   void Numbers(const T* values, std::size_t count) {
     const std::size_t start = out_->size();
     out_->resize(start + count * sizeof(T));
-    byte_order_detail::StoreNumbers(out_->data() + start, values, count, big_);
+    byte_order_detail::NumbersToBytes(out_->data() + start, values, count, big_);
   }
   void Number(std::uint64_t value, int width) {
     std::uint8_t bytes[8];
@@ -310,7 +332,7 @@ class SpanWriter {
   template <typename T>
   void Numbers(const T* values, std::size_t count) {
     std::uint8_t* p = Take(std::uint64_t{count} * sizeof(T));
-    if (p != nullptr) byte_order_detail::StoreNumbers(p, values, count, big_);
+    if (p != nullptr) byte_order_detail::NumbersToBytes(p, values, count, big_);
   }
 
   std::uint8_t* data_;

@@ -18,6 +18,10 @@ struct ResourceBytes {
   std::uint32_t size = 0;
 };
 
+// The running program's own image: the module of a program that links the
+// library statically and so carries its resources itself (a tool, a test).
+ModuleHandle ProgramModule();
+
 // A resource of the given type name and numeric id in the module; false when
 // it is missing. The bytes stay valid while the module is loaded.
 bool FindModuleResource(ModuleHandle module, const char* type, std::uint32_t id, ResourceBytes* out);

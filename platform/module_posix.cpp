@@ -21,6 +21,29 @@ ModuleHandle g_module = nullptr;
 void SetModuleHandle(ModuleHandle module) { g_module = module; }
 ModuleHandle GetModuleHandle() { return g_module; }
 
+namespace {
+
+// The first object the loader lists is the program; an address inside its
+// first loaded segment stands for it, as the entry glue's address does for
+// the library.
+int FirstImage(struct dl_phdr_info* info, std::size_t, void* data) {
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    if (info->dlpi_phdr[i].p_type == PT_LOAD) {
+      *static_cast<ModuleHandle*>(data) = reinterpret_cast<void*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+      break;
+    }
+  }
+  return 1;
+}
+
+}  // namespace
+
+ModuleHandle ProgramModule() {
+  ModuleHandle program = nullptr;
+  dl_iterate_phdr(FirstImage, &program);
+  return program;
+}
+
 bool FindModuleResource(ModuleHandle, const char* type, std::uint32_t id, ResourceBytes* out) {
   if (type == nullptr || out == nullptr) return false;
   for (const EmbeddedResource* r = EmbeddedResources(); r->type != nullptr; ++r) {

@@ -17,6 +17,7 @@ ModuleHandle g_module = nullptr;
 
 void SetModuleHandle(ModuleHandle module) { g_module = module; }
 ModuleHandle GetModuleHandle() { return g_module; }
+ModuleHandle ProgramModule() { return ::GetModuleHandleA(nullptr); }
 
 bool FindModuleResource(ModuleHandle module, const char* type, std::uint32_t id, ResourceBytes* out) {
   // A null module would make the system search the host's executable

@@ -87,10 +87,10 @@ CDaxLensMasterData::~CDaxLensMasterData() {
 }
 
 DaxResult CDaxLensMasterData::ParseRecord(const std::uint8_t* data, std::uint64_t size, std::uint32_t selector,
-                                          const MasterFileHeader& header) {
+                                          const MasterFileHeader& header, const DictionaryLookup* lookup) {
   if (data == nullptr) return kErrInvalidParameter;
   if (!header.HasFixedPartSizes()) return kErrNotReady;
-  const DaxResult parsed = ParseHeader(data, size, selector);
+  const DaxResult parsed = ParseHeader(data, size, selector, lookup);
   if (parsed != kDaxOk) return parsed;
   ByteReader reader(data, size, SelectorByteOrder(selector));
   if (!ReadMasterTables(&reader, header.header_size(), &tables_)) return kErrNotReady;
@@ -100,7 +100,8 @@ DaxResult CDaxLensMasterData::ParseRecord(const std::uint8_t* data, std::uint64_
 }
 
 DaxResult CDaxLensMasterData::ParseHeaderFields(const std::uint8_t* data, std::uint64_t size,
-                                                std::uint32_t selector, bool with_extender_generation) {
+                                                std::uint32_t selector, const DictionaryLookup* lookup,
+                                                bool with_extender_generation) {
   if (data == nullptr) return kErrInvalidParameter;
   ByteReader reader(data, size, SelectorByteOrder(selector));
   LensDataHeaderFields header;
@@ -117,16 +118,20 @@ DaxResult CDaxLensMasterData::ParseHeaderFields(const std::uint8_t* data, std::u
   fields_.correction_available = header.correction_available;
   fields_.correction_on = header.correction_on;
   fields_.extender_generation = with_extender_generation ? header.extender_generation : 0;
-  fields_.dictionary_index = FindDictionaryIndex();
+  // The walk also writes the log line of a lens the dictionary lacks.
+  const std::int32_t found = lookup != nullptr ? lookup->Find(fields_.lens_id, fields_.tele_end, fields_.wide_end) : -1;
+  fields_.dictionary_index = found >= 0 ? found : FindDictionaryIndex();
   return fields_.dictionary_index < 0 ? kErrLensNotInDictionary : kDaxOk;
 }
 
-DaxResult CDaxLensMasterData3500::ParseHeader(const std::uint8_t* data, std::uint64_t size, std::uint32_t selector) {
-  return ParseHeaderFields(data, size, selector, false);
+DaxResult CDaxLensMasterData3500::ParseHeader(const std::uint8_t* data, std::uint64_t size, std::uint32_t selector,
+                                              const DictionaryLookup* lookup) {
+  return ParseHeaderFields(data, size, selector, lookup, false);
 }
 
-DaxResult CDaxLensMasterData3900::ParseHeader(const std::uint8_t* data, std::uint64_t size, std::uint32_t selector) {
-  return ParseHeaderFields(data, size, selector, true);
+DaxResult CDaxLensMasterData3900::ParseHeader(const std::uint8_t* data, std::uint64_t size, std::uint32_t selector,
+                                              const DictionaryLookup* lookup) {
+  return ParseHeaderFields(data, size, selector, lookup, true);
 }
 
 DaxResult CDaxLensMasterData::GetPropertyData(std::uint32_t id, std::int32_t param, std::uint32_t size, void* data) {
@@ -183,27 +188,25 @@ void CDaxLensMasterData::Link(CDaxLensMasterData** slot, CDaxLensMasterData* rec
   record->linked_ = true;
 }
 
-DaxResult CDaxLensMasterData::AddSameData(CDaxLensMasterData* record) {
+DaxResult CDaxLensMasterData::AppendCounted(CDaxLensMasterData* CDaxLensMasterData::*chain,
+                                            CDaxLensMasterData* record) {
   if (!CanLink(record)) return kErrInvalidParameter;
   // Each member passed on the way down the chain counts the new entry.
-  for (CDaxLensMasterData* at = this;; at = at->same_data_) {
+  for (CDaxLensMasterData* at = this;; at = at->*chain) {
     ++at->fields_.info.entry_count;
-    if (at->same_data_ == nullptr) {
-      Link(&at->same_data_, record);
+    if (at->*chain == nullptr) {
+      Link(&(at->*chain), record);
       return kDaxOk;
     }
   }
 }
 
+DaxResult CDaxLensMasterData::AddSameData(CDaxLensMasterData* record) {
+  return AppendCounted(&CDaxLensMasterData::same_data_, record);
+}
+
 DaxResult CDaxLensMasterData::AddOtherData(CDaxLensMasterData* record) {
-  if (!CanLink(record)) return kErrInvalidParameter;
-  for (CDaxLensMasterData* at = this;; at = at->other_data_) {
-    ++at->fields_.info.entry_count;
-    if (at->other_data_ == nullptr) {
-      Link(&at->other_data_, record);
-      return kDaxOk;
-    }
-  }
+  return AppendCounted(&CDaxLensMasterData::other_data_, record);
 }
 
 DaxResult CDaxLensMasterData::AddVariant(CDaxLensMasterData* record) {
@@ -246,35 +249,44 @@ DaxResult CDaxLensMasterData::ApplyNameSuffix(std::uint32_t new_style) {
 
 void CDaxLensMasterData::ComputeOrderKeys() {
   keys_ = OrderKeys{};
+  keys_.record = this;
   const LensRecordList& dictionary = LensDictionary();
   if (fields_.dictionary_index < 0 || static_cast<std::size_t>(fields_.dictionary_index) >= dictionary.size()) return;
   const LensDictionaryRecord& r = dictionary[static_cast<std::size_t>(fields_.dictionary_index)];
-  keys_.category = r.flags & kLensCategoryMask;
   if ((r.flags & kLensFlagExtender14x) != 0 || NameHasMark(r.name, sizeof r.name)) {
     keys_.factor = 14;
   } else if ((r.flags & kLensFlagExtender2x) != 0) {
     keys_.factor = 20;
   }
-  keys_.base_wide = static_cast<std::uint16_t>(r.wide_end * 10u / keys_.factor);
+  const auto base_wide = static_cast<std::uint16_t>(r.wide_end * 10u / keys_.factor);
+  keys_.category_and_base_wide = (r.flags & kLensCategoryMask) << 16 | base_wide;
   keys_.base_tele = static_cast<std::uint16_t>(r.tele_end * 10u / keys_.factor);
   keys_.lens_id = r.lens_id;
   keys_.open_fnumber = r.open_fnumber;
 }
 
-bool CDaxLensMasterData::LessThan(const CDaxLensMasterData& other) const {
-  const OrderKeys& a = keys_;
-  const OrderKeys& b = other.keys_;
-  int order = Compare(a.category, b.category);
-  if (order == 0) order = Compare(a.base_wide, b.base_wide);
-  if (order == 0 && a.lens_id != b.lens_id) order = Compare(a.base_tele, b.base_tele);
-  if (order == 0) order = CompareNames(fields_.info.display_name, other.fields_.info.display_name);
+bool CDaxLensMasterData::KeysLess(const OrderKeys& a, const OrderKeys& b) {
+  // Category, then base wide end, in one comparison.
+  if (a.category_and_base_wide != b.category_and_base_wide) return a.category_and_base_wide < b.category_and_base_wide;
+  // The tele end only between lenses of two lens ids.
+  if (a.lens_id != b.lens_id && a.base_tele != b.base_tele) return a.base_tele < b.base_tele;
+  const LensInfoRecord& ia = a.record->fields_.info;
+  const LensInfoRecord& ib = b.record->fields_.info;
+  int order = CompareNames(ia.display_name, ib.display_name);
   if (order == 0) order = Compare(a.open_fnumber, b.open_fnumber);
   if (order == 0) order = Compare(a.factor, b.factor);
   if (order == 0) {
-    order = Compare(static_cast<std::int32_t>(fields_.info.extender_kind),
-                    static_cast<std::int32_t>(other.fields_.info.extender_kind));
+    order = Compare(static_cast<std::int32_t>(ia.extender_kind), static_cast<std::int32_t>(ib.extender_kind));
   }
   return order <= 0;
+}
+
+bool CDaxLensMasterData::LessThan(const CDaxLensMasterData& other) const {
+  OrderKeys a = keys_;
+  OrderKeys b = other.keys_;
+  a.record = this;
+  b.record = &other;
+  return KeysLess(a, b);
 }
 
 void CDaxLensMasterData::Assign(const CDaxLensMasterData& other) {
@@ -283,4 +295,5 @@ void CDaxLensMasterData::Assign(const CDaxLensMasterData& other) {
   tables_ = other.tables_;
   suffix_pending_ = other.suffix_pending_;
   keys_ = other.keys_;
+  keys_.record = this;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "lensdata/dictionary/dictionary_lookup.h"
 #include "lensdata/dictionary/lens_data.h"
 #include "lensdata/master/master_file.h"
 
@@ -47,11 +48,13 @@ class CDaxLensMasterData : public CDaxLensData {
   // One file record: data holds size bytes from the record's start; the
   // header is the image's. 96 for null data, 2 when a part size is not the
   // fixed one or the record does not lie within size, 6 when the dictionary
-  // lacks the lens (with its log line).
+  // lacks the lens (with its log line). A lookup built over the dictionary
+  // finds the lens without a walk; without one the dictionary is walked.
   DaxResult ParseRecord(const std::uint8_t* data, std::uint64_t size, std::uint32_t selector,
-                        const MasterFileHeader& header);
+                        const MasterFileHeader& header, const DictionaryLookup* lookup = nullptr);
 
-  virtual DaxResult ParseHeader(const std::uint8_t* data, std::uint64_t size, std::uint32_t selector) = 0;  // 39
+  virtual DaxResult ParseHeader(const std::uint8_t* data, std::uint64_t size, std::uint32_t selector,
+                                const DictionaryLookup* lookup = nullptr) = 0;  // 39
   virtual CDaxLensMasterData* GetVariantChain() const;                                                   // 40
   virtual DaxResult AddVariant(CDaxLensMasterData* record);                                              // 41
   virtual CDaxLensMasterData* GetSameDataChain() const;                                                  // 42
@@ -79,25 +82,33 @@ class CDaxLensMasterData : public CDaxLensData {
   // Sets flag bits of the information record (the master list's mark).
   void AddInfoFlags(std::uint32_t bits) { fields_.info.flags |= bits; }
 
+  // The keys of LessThan, taken once from the dictionary record when the
+  // record is parsed; the display name and extender kind are read live.
+  struct OrderKeys {
+    std::uint32_t category_and_base_wide = 0;  // category << 16 | base wide end
+    std::uint16_t base_tele = 0;
+    std::uint32_t lens_id = 0;
+    std::uint32_t factor = 10;  // extender factor in tenths
+    double open_fnumber = 0;
+    const CDaxLensMasterData* record = nullptr;
+  };
+  const OrderKeys& Keys() const { return keys_; }
+  // LessThan on the keys alone: the master list walks them packed.
+  static bool KeysLess(const OrderKeys& a, const OrderKeys& b);
+
  protected:
   CDaxLensMasterData();
   // The header part both forms share; the 3900 form also takes byte 20.
   DaxResult ParseHeaderFields(const std::uint8_t* data, std::uint64_t size, std::uint32_t selector,
-                              bool with_extender_generation);
+                              const DictionaryLookup* lookup, bool with_extender_generation);
 
  private:
-  struct OrderKeys {
-    std::uint32_t category = 0;
-    std::uint32_t factor = 10;  // extender factor in tenths
-    std::uint16_t base_wide = 0;
-    std::uint16_t base_tele = 0;
-    std::uint32_t lens_id = 0;
-    double open_fnumber = 0;
-  };
   void ComputeOrderKeys();
   bool CanLink(const CDaxLensMasterData* record) const;
   bool TreeHolds(const CDaxLensMasterData* record) const;
   void Link(CDaxLensMasterData** slot, CDaxLensMasterData* record);
+  // Appends at the end of one chain, every member passed counting one entry more.
+  DaxResult AppendCounted(CDaxLensMasterData* CDaxLensMasterData::*chain, CDaxLensMasterData* record);
 
   MasterTables tables_;
   std::uint32_t suffix_pending_ = 1;
@@ -111,11 +122,13 @@ class CDaxLensMasterData : public CDaxLensData {
 // The 3500 form: the header without the extender-generation byte.
 class CDaxLensMasterData3500 : public CDaxLensMasterData {
  public:
-  DaxResult ParseHeader(const std::uint8_t* data, std::uint64_t size, std::uint32_t selector) override;
+  DaxResult ParseHeader(const std::uint8_t* data, std::uint64_t size, std::uint32_t selector,
+                        const DictionaryLookup* lookup = nullptr) override;
 };
 
 // The 3900 form: also the extender-generation byte (20).
 class CDaxLensMasterData3900 : public CDaxLensMasterData {
  public:
-  DaxResult ParseHeader(const std::uint8_t* data, std::uint64_t size, std::uint32_t selector) override;
+  DaxResult ParseHeader(const std::uint8_t* data, std::uint64_t size, std::uint32_t selector,
+                        const DictionaryLookup* lookup = nullptr) override;
 };

@@ -1,10 +1,11 @@
 #include "lensdata/master/master_resource.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
-#include <string>
-#include <unordered_map>
+#include <string_view>
 
+#include "framework/flat_index.h"
 #include "framework/log.h"
 #include "framework/property_entry.h"
 #include "lensdata/builtin_tables.h"
@@ -33,13 +34,20 @@ DaxResult Answer(const T& value, std::uint32_t size, void* data) {
 
 // What makes two records of one lens: display name, flags, extender kind and
 // correction-on mask.
-std::string LensKey(const CDaxLensMasterData& record) {
+bool SameLens(const CDaxLensMasterData& a, const CDaxLensMasterData& b) {
+  const LensInfoRecord& ia = a.GetLensInfo();
+  const LensInfoRecord& ib = b.GetLensInfo();
+  return SameName(ia.display_name, ib.display_name) && ia.flags == ib.flags && ia.extender_kind == ib.extender_kind &&
+         a.Fields().correction_on == b.Fields().correction_on;
+}
+
+std::size_t LensHash(const CDaxLensMasterData& record) {
   const LensInfoRecord& info = record.GetLensInfo();
-  std::string key(info.display_name, strnlen(info.display_name, kNameSize));
-  key.push_back('\0');
-  const std::uint32_t numbers[3] = {info.flags, info.extender_kind, record.Fields().correction_on};
-  key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
-  return key;
+  const std::size_t name = std::hash<std::string_view>()(
+      std::string_view(info.display_name, strnlen(info.display_name, kNameSize)));
+  const std::uint64_t numbers = std::uint64_t{info.flags} << 32 ^ std::uint64_t{info.extender_kind} << 8 ^
+                                record.Fields().correction_on;
+  return name ^ static_cast<std::size_t>(numbers * 0x9E3779B97F4A7C15ull);
 }
 
 bool InSixLensGroup(std::uint32_t lens_id) {
@@ -97,6 +105,7 @@ CLensMasterResource::~CLensMasterResource() { ReleaseListed(); }
 void CLensMasterResource::ReleaseListed() {
   for (CDaxLensMasterData* record : listed_) record->InternalRelease();
   listed_.clear();
+  listed_keys_.clear();
 }
 
 void CLensMasterResource::ClearSelection() {
@@ -197,6 +206,7 @@ DaxResult CLensMasterResource::FilterForCamera(const CDaxCameraModel& camera) {
   const bool drops_group = DropsSixLensGroup(camera);
   const bool takes_adapters = camera.SupportsAttr80() != 0;
   std::size_t kept = 0;
+  listed_keys_.resize(listed_.size());
   for (CDaxLensMasterData* record : listed_) {
     record->ApplyNameSuffix(static_cast<std::uint32_t>(camera.SupportsNewExtenderNames()));
     record->RecountEntries(&camera);
@@ -209,19 +219,80 @@ DaxResult CLensMasterResource::FilterForCamera(const CDaxCameraModel& camera) {
     if (removed) {
       record->InternalRelease();
     } else {
+      listed_keys_[kept] = record->Keys();
       listed_[kept++] = record;
     }
   }
   listed_.resize(kept);
+  listed_keys_.resize(kept);
   return kDaxOk;
 }
 
 CLensMasterResource3500::~CLensMasterResource3500() = default;
 
+namespace {
+
+using OrderKeys = CDaxLensMasterData::OrderKeys;
+
+// Where a walk with LessThan from the first record of the run of the new
+// record's category and base wide end stops.
+std::size_t PlaceInRun(const OrderKeys& keys, const OrderKeys* run, const OrderKeys* end) {
+  const OrderKeys* at = run;
+  while (at != end && !CDaxLensMasterData::KeysLess(keys, *at)) ++at;
+  return static_cast<std::size_t>(at - run);
+}
+
+std::uint32_t RunKey(const OrderKeys& keys) { return keys.category_and_base_wide; }
+
+}  // namespace
+
+// The place is where a walk from the front with record->LessThan stops.
+// LessThan decides first by category and base wide end, a plain integer
+// order, so a list built by this insertion keeps that key ascending and
+// every record before the first one with the new record's key answers
+// false: the walk may begin there, found by a search on that key alone (not
+// on LessThan, which is no order). From there it walks record by record.
 void CLensMasterResource3500::InsertSorted(CDaxLensMasterData* record) {
-  auto at = listed_.begin();
-  while (at != listed_.end() && !record->LessThan(**at)) ++at;
-  listed_.insert(at, record);
+  const OrderKeys& keys = record->Keys();
+  const auto run = std::lower_bound(listed_keys_.begin(), listed_keys_.end(), RunKey(keys),
+                                    [](const OrderKeys& e, std::uint32_t key) { return RunKey(e) < key; });
+  const OrderKeys* begin = listed_keys_.data();
+  const auto index = (run - listed_keys_.begin()) +
+                     static_cast<std::ptrdiff_t>(PlaceInRun(keys, begin + (run - listed_keys_.begin()),
+                                                            begin + listed_keys_.size()));
+  listed_keys_.insert(listed_keys_.begin() + index, keys);
+  try {
+    listed_.insert(listed_.begin() + index, record);
+  } catch (...) {
+    listed_keys_.erase(listed_keys_.begin() + index);
+    throw;
+  }
+}
+
+// The listed records, appended in file order, in the order InsertSorted one
+// by one gives them: the runs of one category and base wide end follow each
+// other in that key's order, and within a run each record, in file order,
+// takes the place the walk finds. (No move of the whole list per record.)
+void CLensMasterResource3500::OrderParsed() {
+  const std::size_t count = listed_.size();
+  std::vector<std::size_t> file_order(count);
+  for (std::size_t i = 0; i < count; ++i) file_order[i] = i;
+  std::stable_sort(file_order.begin(), file_order.end(),
+                   [this](std::size_t a, std::size_t b) { return RunKey(listed_keys_[a]) < RunKey(listed_keys_[b]); });
+  std::vector<OrderKeys> keys;
+  std::vector<CDaxLensMasterData*> records;
+  keys.reserve(count);
+  records.reserve(count);
+  std::size_t run_start = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const OrderKeys& next = listed_keys_[file_order[k]];
+    if (k > 0 && RunKey(next) != RunKey(keys[run_start])) run_start = keys.size();
+    const std::size_t at = run_start + PlaceInRun(next, keys.data() + run_start, keys.data() + keys.size());
+    keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), next);
+    records.insert(records.begin() + static_cast<std::ptrdiff_t>(at), listed_[file_order[k]]);
+  }
+  listed_keys_ = std::move(keys);
+  listed_ = std::move(records);
 }
 
 DaxResult CLensMasterResource3500::Parse(const void* data, std::uint32_t size) {
@@ -240,7 +311,11 @@ DaxResult CLensMasterResource3500::Parse(const void* data, std::uint32_t size) {
   const MasterRecordLayout layout = MasterRecordLayout::Of(header);
   if (!whole_header || !layout.AllFit(size)) return kErrNotReady;
 
-  std::unordered_map<std::string, CDaxLensMasterData*> listed_by_lens;
+  // The listed record of each lens: at most one, as every later record of a
+  // lens joins its chains.
+  FlatIndex<CDaxLensMasterData*> listed_by_lens(layout.count);
+  EnsureLensDictionary();
+  const DictionaryLookup lookup(LensDictionary());
   CDaxLensMasterData* record = nullptr;
   auto fail = [&](DaxResult code) {
     if (record != nullptr) record->InternalRelease();
@@ -255,18 +330,20 @@ DaxResult CLensMasterResource3500::Parse(const void* data, std::uint32_t size) {
         record = new CDaxLensMasterData3500;
       }
       const std::uint64_t at = layout.RecordOffset(i);
-      const DaxResult parsed = record->ParseRecord(bytes + at, size - at, kBigEndian, header);
+      const DaxResult parsed = record->ParseRecord(bytes + at, size - at, kBigEndian, header, &lookup);
       if (parsed != kDaxOk) return fail(parsed);
 
-      std::string key = LensKey(*record);
-      const auto match = listed_by_lens.find(key);
-      if (match == listed_by_lens.end()) {
-        listed_by_lens.emplace(std::move(key), record);
-        InsertSorted(record);
+      const std::size_t hash = LensHash(*record);
+      CDaxLensMasterData* const* match =
+          listed_by_lens.Find(hash, [record](const CDaxLensMasterData* listed) { return SameLens(*listed, *record); });
+      CDaxLensMasterData* listed = match != nullptr ? *match : nullptr;
+      if (listed == nullptr) {
+        listed_by_lens.Insert(hash, record);
+        listed_keys_.push_back(record->Keys());
+        listed_.push_back(record);
         record = nullptr;
         continue;
       }
-      CDaxLensMasterData* listed = match->second;
       const LensInfoRecord info = record->GetLensInfo();
       const bool same_ends = listed->Fields().tele_end == record->Fields().tele_end &&
                              listed->Fields().wide_end == record->Fields().wide_end;
@@ -278,6 +355,7 @@ DaxResult CLensMasterResource3500::Parse(const void* data, std::uint32_t size) {
       }
       record = nullptr;  // the chain owns it
     }
+    OrderParsed();
   } catch (const std::bad_alloc&) {
     return fail(kErrNoMemory);
   }

@@ -71,6 +71,9 @@ class CLensMasterResource : public CDaxObject {
   LensInfoRecord selection_{};
   std::uint32_t selected_lens_id_ = 0;
   std::vector<CDaxLensMasterData*> listed_;  // each with the one internal hold new gave it
+  // The ordering keys of the listed records, in their order: the insertion
+  // walks these packed instead of the records.
+  std::vector<CDaxLensMasterData::OrderKeys> listed_keys_;
   std::vector<LensInfoRecord> linked_infos_;
 };
 
@@ -85,6 +88,11 @@ class CLensMasterResource3500 : public CLensMasterResource {
   DaxResult Parse(const void* data, std::uint32_t size) override;
   // Before the first listed record it orders before (LessThan), else at the end.
   void InsertSorted(CDaxLensMasterData* record);
+
+ private:
+  // The parse lists records in file order, then orders them all at once
+  // exactly as InsertSorted one by one would.
+  void OrderParsed();
 };
 
 // Appends the newer style's extender suffix to the record's display name.

@@ -1,7 +1,11 @@
 #include "lensdata/store/store_file.h"
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 
+#include "framework/log.h"
+#include "lensdata/master/master_file.h"
 #include "lensdata/store/scrambler.h"
 #include "lensdata/store/store_paths.h"
 
@@ -40,6 +44,48 @@ std::string FormatLensText(const LensRecordList& records) {
     text += line;
   }
   return text;
+}
+
+namespace {
+
+void Append(std::string* text, const char* format, ...) QUVAX_PRINTF_FORMAT(2, 3);
+void Append(std::string* text, const char* format, ...) {
+  char line[256];
+  va_list args;
+  va_start(args, format);
+  const int length = std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  if (length > 0) text->append(line, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof line - 1));
+}
+
+}  // namespace
+
+bool FormatMasterText(const std::uint8_t* image, std::uint64_t size, std::string* text) {
+  text->clear();
+  MasterFileHeader header;
+  if (!ReadMasterFileHeader(image, size, &header)) return false;
+  const MasterRecordLayout layout = MasterRecordLayout::Of(header);
+  const std::uint32_t fitting = layout.FittingCount(size);
+  Append(text, "# version %u, %u records from byte %u, stride %u; part sizes %u %u %u %u %u %u\n",
+         header.version(), header.record_count(), header.first_record(), header.Stride(), header.header_size(),
+         header.part_size(kPartIllumination),
+         header.part_size(kPartOpenFNumber), header.part_size(kPartDistortion), header.part_size(kPartChromatic),
+         header.part_size(kPartColorBlur));
+  if (fitting < layout.count) Append(text, "# only %u of them lie within the data\n", fitting);
+  text->append(
+      "# record, lens id, data version, focal words at 4 and 6, available, on, extender generation, word 4, "
+      "bytes 16 and 17, open F-numbers, illumination and distortion at the corner\n");
+  for (std::uint32_t i = 0; i < fitting; ++i) {
+    MasterRecordData r;
+    ReadMasterImageRecord(image, size, layout, i, &r);
+    const LensDataHeaderFields& h = r.header;
+    const MasterTables& t = r.tables;
+    Append(text, "%u, 0x%04X%04X, %u, %u, %u, 0x%02X, 0x%02X, %u, %u, %u, %u, %u %u %u %u, %u, %u\n", i,
+           h.lens_id_high, h.lens_id, h.data_version, h.first_focal, h.second_focal, h.correction_available,
+           h.correction_on, h.extender_generation, h.word4, h.byte16, h.byte17, t.open_fnumber[0], t.open_fnumber[1],
+           t.open_fnumber[2], t.open_fnumber[3], t.illumination[15], t.distortion[15]);
+  }
+  return true;
 }
 
 }  // namespace quvax::store

@@ -21,4 +21,9 @@ bool ReadLensStore(std::vector<std::uint8_t> file, LensRecordList* records);
 // version appended as an eighth field that the reader ignores.
 std::string FormatLensText(const LensRecordList& records);
 
+// A lens master data image as text: its header, then one line per record
+// that lies in the data (its lens data header and the first values of its
+// tables). False, with no text, for data shorter than the header.
+bool FormatMasterText(const std::uint8_t* image, std::uint64_t size, std::string* text);
+
 }  // namespace quvax::store

@@ -1,6 +1,6 @@
 // Windows-only test helper: writes the log settings as registry values under
-// HKEY_LOCAL_MACHINE, where the Windows settings backend reads them. With
-// program_module_win32.cpp the only test sources that include <windows.h>.
+// HKEY_LOCAL_MACHINE, where the Windows settings backend reads them. The only
+// test source that includes <windows.h>.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>

@@ -5,6 +5,12 @@
 //                                        text dictionary, data version V (default 0)
 //   quvax-store lens-store-builtin OUT   a dictionary store of the built-in records
 //   quvax-store lens-text STORE          the records of a dictionary store as text lines
+//   quvax-store master-store-builtin OUT a lens master data store (".000E.bin") of the
+//                                        built-in master data
+//   quvax-store master-store IMAGE OUT   a lens master data store of a plain image
+//   quvax-store master-text [--store] FILE
+//                                        the records of a master image (or, with --store,
+//                                        of a master data store) as text lines
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +19,7 @@
 #include <vector>
 
 #include "lensdata/store/store_file.h"
+#include "platform/module.h"
 
 namespace {
 
@@ -39,7 +46,10 @@ int Usage() {
                "usage: quvax-store scramble IN OUT\n"
                "       quvax-store lens-store TEXT OUT [DATA_VERSION]\n"
                "       quvax-store lens-store-builtin OUT\n"
-               "       quvax-store lens-text STORE\n");
+               "       quvax-store lens-text STORE\n"
+               "       quvax-store master-store-builtin OUT\n"
+               "       quvax-store master-store IMAGE OUT\n"
+               "       quvax-store master-text [--store] FILE\n");
   return 2;
 }
 
@@ -72,6 +82,33 @@ int main(int argc, char** argv) {
       return Fail(std::string("not a dictionary store: ") + argv[2]);
     }
     std::fputs(quvax::store::FormatLensText(records).c_str(), stdout);
+    return 0;
+  }
+  if (command == "master-store-builtin" && argc == 3) {
+    // The tool carries the library's resources itself.
+    quvax::platform::ResourceBytes builtin;
+    if (!quvax::platform::FindModuleResource(quvax::platform::ProgramModule(), "BIN", 128, &builtin)) {
+      return Fail("no built-in master data");
+    }
+    bytes.assign(builtin.data, builtin.data + builtin.size);
+    quvax::store::ScrambleWhole(&bytes);
+    return WriteFile(argv[2], bytes) ? 0 : Fail(std::string("cannot write ") + argv[2]);
+  }
+  if (command == "master-store" && argc == 4) {
+    if (!ReadFile(argv[2], &bytes)) return Fail(std::string("cannot read ") + argv[2]);
+    quvax::store::ScrambleWhole(&bytes);
+    return WriteFile(argv[3], bytes) ? 0 : Fail(std::string("cannot write ") + argv[3]);
+  }
+  const bool store = argc == 4 && std::string(argv[2]) == "--store";
+  if (command == "master-text" && (argc == 3 || store)) {
+    const char* path = argv[argc - 1];
+    if (!ReadFile(path, &bytes)) return Fail(std::string("cannot read ") + path);
+    if (store) quvax::store::ScrambleWhole(&bytes);
+    std::string text;
+    if (!quvax::store::FormatMasterText(bytes.data(), bytes.size(), &text)) {
+      return Fail(std::string("shorter than a master data header: ") + path);
+    }
+    std::fputs(text.c_str(), stdout);
     return 0;
   }
   return Usage();

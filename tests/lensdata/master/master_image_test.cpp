@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <filesystem>
 #include <vector>
 
@@ -69,6 +71,27 @@ TEST_F(MasterImageSourceTest, StoreFileThatCannotBeReadWholeGivesTheBuiltinCopy)
   std::filesystem::remove(root_.Native(kLensMasterStorePath));
   std::filesystem::create_directories(root_.Native(kLensMasterStorePath));
   EXPECT_TRUE(IsBuiltin(LoadMasterImage()));
+}
+
+// A store file made of the built-in image, as quvax-store makes it, reads
+// back as the built-in image; the text form has a line per record.
+TEST_F(MasterImageSourceTest, StoreOfTheBuiltinDataAndItsText) {
+  std::vector<std::uint8_t> store(builtin_.data, builtin_.data + builtin_.size);
+  quvax::store::ScrambleWhole(&store);
+  root_.Write(kLensMasterStorePath, store);
+  const MasterImage image = LoadMasterImage();
+  ASSERT_EQ(image.source(), MasterImageSource::kStore);
+  ASSERT_EQ(image.size(), builtin_.size);
+  EXPECT_EQ(std::memcmp(image.data(), builtin_.data, builtin_.size), 0);
+
+  std::string text;
+  ASSERT_TRUE(quvax::store::FormatMasterText(image.data(), image.size(), &text));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 262);
+  EXPECT_EQ(text.rfind("# version 3900, 262 records from byte 48, stride 2752;", 0), 0u);
+  ASSERT_TRUE(quvax::store::FormatMasterText(image.data(), 48 + 2 * 2752 + 5, &text));
+  EXPECT_NE(text.find("# only 2 of them lie within the data\n"), std::string::npos);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3 + 2);
+  EXPECT_FALSE(quvax::store::FormatMasterText(image.data(), 47, &text));
 }
 
 }  // namespace

@@ -216,6 +216,65 @@ TEST_F(MasterResource, CyclicOrderStillListsEveryRecord) {
                                  [](const MasterLens& x, const MasterLens& y) { return x.tele < y.tele; }));
 }
 
+// The parse orders the whole list at once; it must give exactly what
+// inserting the records one by one with a walk from the front gives, ties,
+// lens ids with several focal lengths and cyclic sets included.
+TEST_F(MasterResource, ParseOrdersAsOneByOneInsertion) {
+  std::uint32_t seed = 14;
+  auto next = [&seed](std::uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  for (int round = 0; round < 20; ++round) {
+    LensRecordList dictionary;
+    std::vector<MasterLens> lenses;
+    for (int i = 0; i < 120; ++i) {
+      const auto id = static_cast<std::uint16_t>(2000 + next(40));
+      const std::uint16_t wides[] = {20, 24, 28, 35};
+      const auto wide = wides[next(4)];
+      const auto tele = static_cast<std::uint16_t>(wide + 10 * next(6));
+      bool taken = false;
+      for (const LensDictionaryRecord& r : dictionary) taken = taken || (r.lens_id == id && r.tele_end == tele);
+      if (taken) continue;
+      const std::uint32_t flags = (next(2) != 0 ? 0x1u : 0x2u) | (next(5) == 0 ? kLensFlagExtender2x : 0u);
+      const std::string name = std::string(1, static_cast<char>('A' + next(4))) + std::to_string(i);
+      dictionary.push_back(MakeLens(id, wide, tele, name.c_str(), flags, 3000 + i, 10, next(2) != 0 ? 2.8 : 4.0));
+      lenses.push_back({id, tele, wide});
+    }
+    LensDictionary() = dictionary;
+    ASSERT_EQ(Parse(lenses), 0u);
+    ASSERT_EQ(list_.ListedCount(), lenses.size());
+    std::vector<const CDaxLensMasterData*> by_file(lenses.size());
+    for (std::size_t i = 0; i < list_.ListedCount(); ++i) {
+      const CDaxLensMasterData* r = list_.ListedAt(i);
+      for (std::size_t f = 0; f < lenses.size(); ++f) {
+        if (lenses[f].lens_id == r->Fields().lens_id && lenses[f].tele == r->Fields().tele_end) by_file[f] = r;
+      }
+    }
+    std::vector<const CDaxLensMasterData*> walked;
+    for (const CDaxLensMasterData* r : by_file) {
+      auto at = walked.begin();
+      while (at != walked.end() && !r->LessThan(**at)) ++at;
+      walked.insert(at, r);
+    }
+    for (std::size_t i = 0; i < walked.size(); ++i) ASSERT_EQ(list_.ListedAt(i), walked[i]) << "round " << round;
+    // InsertSorted, record by record, gives the same order.
+    CLensMasterResource3500 inserted;
+    const MasterFileHeader header = StandardMasterHeader(3900, 1);
+    for (std::size_t f = 0; f < lenses.size(); ++f) {
+      std::vector<MasterRecordData> one{MakeMasterRecord(lenses[f])};
+      const std::vector<std::uint8_t> bytes = WriteMasterImage(header, one);
+      auto* record = new CDaxLensMasterData3900;
+      ASSERT_EQ(record->ParseRecord(bytes.data() + 48, bytes.size() - 48, kBigEndian, header), 0u);
+      inserted.InsertSorted(record);
+    }
+    for (std::size_t i = 0; i < walked.size(); ++i) {
+      ASSERT_EQ(inserted.ListedAt(i)->Fields().lens_id, walked[i]->Fields().lens_id) << "round " << round;
+      ASSERT_EQ(inserted.ListedAt(i)->Fields().tele_end, walked[i]->Fields().tele_end) << "round " << round;
+    }
+  }
+}
+
 // Each rule of the filter, shown with a camera that triggers it; the kept
 // records keep their order.
 TEST_F(MasterResource, FilterRules) {

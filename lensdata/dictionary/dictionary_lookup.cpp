@@ -1,0 +1,24 @@
+#include "lensdata/dictionary/dictionary_lookup.h"
+
+namespace {
+
+std::uint64_t Key(std::uint32_t lens_id, std::uint32_t tele_end, std::uint32_t wide_end) {
+  return std::uint64_t{lens_id} << 32 | tele_end << 16 | wide_end;
+}
+
+}  // namespace
+
+DictionaryLookup::DictionaryLookup(const LensRecordList& dictionary) : first_(dictionary.size()) {
+  for (std::size_t i = 0; i < dictionary.size(); ++i) {
+    const LensDictionaryRecord& r = dictionary[i];
+    // A record whose values do not fit 16 bits never matches a header's.
+    if (r.lens_id > 0xFFFF || r.tele_end > 0xFFFF || r.wide_end > 0xFFFF) continue;
+    const std::uint64_t key = Key(r.lens_id, r.tele_end, r.wide_end);
+    if (first_.Find(key) == nullptr) first_.Insert(key, static_cast<std::int32_t>(i));  // the first one counts
+  }
+}
+
+std::int32_t DictionaryLookup::Find(std::uint16_t lens_id, std::uint16_t tele_end, std::uint16_t wide_end) const {
+  const std::int32_t* found = first_.Find(Key(lens_id, tele_end, wide_end));
+  return found != nullptr ? *found : -1;
+}
