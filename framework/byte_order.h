@@ -57,15 +57,6 @@ void NumbersToBytes(std::uint8_t* p, const T* values, std::size_t count, bool bi
 #endif
 }
 
-}  // namespace byte_order_detail
-
-// Byte-order selectors of the record readers.
-inline constexpr std::uint32_t kBigEndian = 0x4D4D;
-inline constexpr std::uint32_t kLittleEndian = 0x4949;
-inline constexpr std::uint32_t kAsStored = 0;  // the library's own (little-endian) order
-
-namespace byte_order_detail {
-
 inline std::uint64_t LoadNumber(const std::uint8_t* p, int width, bool big) {
   std::uint64_t value = 0;
   if (big) {
@@ -89,6 +80,11 @@ inline void StoreNumber(std::uint8_t* p, std::uint64_t value, int width, bool bi
 }
 
 }  // namespace byte_order_detail
+
+// Byte-order selectors of the record readers.
+inline constexpr std::uint32_t kBigEndian = 0x4D4D;
+inline constexpr std::uint32_t kLittleEndian = 0x4949;
+inline constexpr std::uint32_t kAsStored = 0;  // the library's own (little-endian) order
 
 class ByteReader {
  public:

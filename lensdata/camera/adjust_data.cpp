@@ -3,26 +3,26 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "framework/byte_order.h"
+#include "framework/property_entry.h"
 #include "lensdata/camera/camera_lens_data.h"
 #include "lensdata/camera/extender_codes.h"
-#include "lensdata/master/lens_master_data.h"
-#include "lensdata/master/lens_master_resource.h"
+#include "lensdata/master/master_lens_data.h"
+#include "lensdata/master/master_resource.h"
 #include "resources/catalogue.h"
 
 namespace {
 
 constexpr std::size_t kNameBytes = sizeof(LensInfoRecord::display_name);
-constexpr std::uint32_t kTypeDataBlock = 6;
-constexpr std::uint32_t kTypeU32 = 9;
 constexpr std::uint32_t kLensFlag80 = 0x80;
 // The candidate a host's name or record starts from, before the master list's own record replaces it.
 constexpr std::uint32_t kCandidateExtenderKind = 3;
 // No room in the block for another lens block or entry.
 constexpr DaxResult kNoRoom = kErrNoMemory;
 
-std::string NameOf(const char* name) { return std::string(name, strnlen(name, kNameBytes)); }
+std::string_view NameOf(const char* name) { return std::string_view(name, strnlen(name, kNameBytes)); }
 
 bool SameName(const char* a, const char* b) { return std::strncmp(a, b, kNameBytes) == 0; }
 
@@ -33,41 +33,48 @@ DaxResult WriteValue(const T& value, std::uint32_t size, void* data) {
   return kDaxOk;
 }
 
-// A master record's value of one header property, of the width it answers in.
-template <typename T>
-bool MasterValue(CDaxLensMasterData* record, std::uint32_t id, T* value) {
-  return record->GetPropertyData(id, 0, sizeof *value, value) == kDaxOk;
-}
-
-// The lens block a master record gives: its header values and tables.
-bool ReadMasterLensBlock(CDaxLensMasterData* record, bool has_3900_tables, CameraLensBlock* block) {
-  LensDataHeaderFields& h = block->header;
-  std::uint16_t tele = 0, wide = 0, byte16 = 0, byte17 = 0;
-  bool read = MasterValue(record, kPropLensId, &h.lens_id) && MasterValue(record, kPropDataVersion, &h.data_version) &&
-              MasterValue(record, kPropTeleEnd, &tele) && MasterValue(record, kPropWideEnd, &wide) &&
-              MasterValue(record, kPropHeaderWord4, &h.word4) && MasterValue(record, kPropHeaderByte16, &byte16) &&
-              MasterValue(record, kPropHeaderByte17, &byte17) &&
-              MasterValue(record, kPropCorrectionAvailable, &h.correction_available) &&
-              MasterValue(record, kPropCorrectionOn, &h.correction_on) &&
-              record->GetPropertyData(kPropIllumination, 0, sizeof block->illumination, block->illumination) == kDaxOk &&
-              record->GetPropertyData(kPropOpenFNumber, 0, sizeof block->open_fnumber, block->open_fnumber) == kDaxOk;
-  if (read && has_3900_tables) {
-    read = MasterValue(record, kPropExtenderGeneration, &h.extender_generation) &&
-           record->GetPropertyData(kPropDistortion, 0, sizeof block->distortion, block->distortion) == kDaxOk &&
-           record->GetPropertyData(kPropChromatic, 0, sizeof block->chromatic, block->chromatic) == kDaxOk;
-  }
-  h.byte16 = static_cast<std::uint8_t>(byte16);
-  h.byte17 = static_cast<std::uint8_t>(byte17);
+// The lens data header a master record gives a camera's lens block.
+LensDataHeaderFields CameraLensHeader(const CDaxLensMasterData& record, bool has_3900_tables) {
+  const DaxLensDataFields& f = record.Fields();
+  LensDataHeaderFields h{};
+  h.lens_id = f.lens_id;
+  h.data_version = f.data_version;
   // The camera holds the wide end first.
-  SetFocalEnds(&h, FocalEnds{tele, wide}, FocalOrder::kWideFirst);
-  return read;
+  SetFocalEnds(&h, FocalEnds{f.tele_end, f.wide_end}, FocalOrder::kWideFirst);
+  h.word4 = f.header_word4;
+  h.byte16 = f.header_byte16;
+  h.byte17 = f.header_byte17;
+  h.correction_available = f.correction_available;
+  h.correction_on = f.correction_on;
+  if (has_3900_tables) h.extender_generation = f.extender_generation;
+  return h;
 }
 
-// One entry to write: a lens id sharing the block, and its prime focal length (0 for a zoom).
-struct PendingEntry {
-  std::uint16_t lens_id;
-  std::uint16_t focal_length;
-};
+// Eight bytes at a time: names are short, and hashed once per entry read.
+// A display name read from a camera is zero from its end to the end of its
+// field, so the whole field stands for the name: compared and hashed whole.
+std::uint64_t FieldHash(const char (&name)[kNameBytes]) {
+  // Each word by its own odd multiplier, summed: no chain of dependent
+  // steps; a lookup checks the name itself anyway.
+  static constexpr std::uint64_t kMultipliers[kNameBytes / 8] = {
+      0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0xD6E8FEB86659FD93ull,
+      0xFF51AFD7ED558CCDull, 0xC4CEB9FE1A85EC53ull, 0x94D049BB133111EBull, 0xBF58476D1CE4E5B9ull};
+  std::uint64_t hash = 0;
+  for (std::size_t k = 0; k < kNameBytes / 8; ++k) {
+    std::uint64_t word;
+    std::memcpy(&word, name + 8 * k, 8);
+    hash += word * kMultipliers[k];
+  }
+  return hash ^ (hash >> 31);
+}
+
+bool SameField(const char (&a)[kNameBytes], const char (&b)[kNameBytes]) { return std::memcmp(a, b, kNameBytes) == 0; }
+
+// A name as a camera read leaves it: zero after its end to the end of the field.
+void PadName(const char* name, char (&padded)[kNameBytes]) {
+  std::memset(padded, 0, kNameBytes);
+  std::memcpy(padded, name, strnlen(name, kNameBytes));
+}
 
 }  // namespace
 
@@ -88,7 +95,7 @@ void CLensAdjustData::BindOwner(CLensMasterResource* owner) {
 
 DaxResult CLensAdjustData::GetCameraBlockSize(std::uint32_t* type, std::uint32_t* size) {
   if (type == nullptr || size == nullptr) return kErrInvalidParameter;
-  *type = kTypeDataBlock;
+  *type = kPropertyTypeFixedBlock;
   *size = layout_.block_size;
   return kDaxOk;
 }
@@ -116,33 +123,58 @@ DaxResult CLensAdjustData::NormalizeLensName(char* name) {
 }
 
 bool CLensAdjustData::IsLensKnown(const LensInfoRecord& record) {
-  if (owner_ == nullptr) return false;
-  std::uint32_t count = 0;
-  if (owner_->GetPropertyData(kPropAdjustLensCount, 0, sizeof count, &count) != kDaxOk) return false;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    LensInfoRecord listed;
-    if (owner_->GetPropertyData(kPropAdjustLensInfo, static_cast<std::int32_t>(i), sizeof listed, &listed) == kDaxOk &&
-        SameName(listed.display_name, record.display_name)) {
-      return true;
-    }
-  }
-  return false;
+  return FindMasterRecord(record.display_name) != nullptr;
 }
 
-void CLensAdjustData::CollectMasterNames() {
-  master_names_.clear();
-  std::uint32_t count = 0;
-  if (owner_ == nullptr || owner_->GetPropertyData(kPropAdjustLensCount, 0, sizeof count, &count) != kDaxOk) return;
-  master_names_.reserve(count);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    LensInfoRecord listed;
-    if (owner_->GetPropertyData(kPropAdjustLensInfo, static_cast<std::int32_t>(i), sizeof listed, &listed) == kDaxOk) {
-      master_names_.emplace(NameOf(listed.display_name), i);
-    }
+void CLensAdjustData::BuildMasterNames() {
+  master_names_.owner = owner_;
+  master_names_.count = owner_->ListedCount();
+  master_names_.fresh = true;
+  master_names_.index.reset(new FlatIndex<std::uint32_t>(master_names_.count));
+  for (std::size_t i = 0; i < master_names_.count; ++i) {
+    char padded[kNameBytes];
+    PadName(owner_->ListedAt(i)->GetLensInfo().display_name, padded);
+    master_names_.index->Insert(FieldHash(padded), static_cast<std::uint32_t>(i));
   }
+}
+
+CDaxLensMasterData* CLensAdjustData::FindMasterRecord(const char* display_name) {
+  char padded[kNameBytes];
+  PadName(display_name, padded);
+  return FindMasterRecord(padded, FieldHash(padded));
+}
+
+CDaxLensMasterData* CLensAdjustData::FindMasterRecord(const char (&padded)[kDisplayNameBytes], std::uint64_t hash) {
+  if (owner_ == nullptr) return nullptr;
+  const std::string_view name = NameOf(padded);
+  for (;;) {
+    if (master_names_.index == nullptr || master_names_.owner != owner_ ||
+        master_names_.count != owner_->ListedCount()) {
+      BuildMasterNames();
+    }
+    // Entries of one name are offered in list order: the first listed record wins.
+    const std::uint32_t* found = master_names_.index->Find(hash, [&](std::uint32_t i) {
+      const CDaxLensMasterData* record = owner_->ListedAt(i);
+      return record != nullptr && NameOf(record->GetLensInfo().display_name) == name;
+    });
+    if (found != nullptr) return owner_->ListedAt(*found);
+    if (master_names_.fresh) return nullptr;
+    master_names_.index.reset();  // made before this operation: look again in a fresh one
+  }
+}
+
+const DictionaryLookup* CLensAdjustData::CurrentDictionaryLookup() {
+  const LensRecordList& dictionary = LensDictionary();
+  if (dictionary_lookup_ == nullptr || dictionary_data_ != dictionary.data() || dictionary_size_ != dictionary.size()) {
+    dictionary_lookup_.reset(new DictionaryLookup(dictionary));
+    dictionary_data_ = dictionary.data();
+    dictionary_size_ = dictionary.size();
+  }
+  return dictionary_lookup_.get();
 }
 
 DaxResult CLensAdjustData::ReadCameraBlock(const void* data, std::uint32_t size, CLensMasterResource* owner) {
+  master_names_.fresh = false;
   BindOwner(nullptr);
   if (owner == nullptr) return kErrInvalidParameter;
   BindOwner(owner);
@@ -167,8 +199,12 @@ DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t si
   entry_capacity_ = stored.entry_capacity;
   lenses_.clear();
 
-  CollectMasterNames();
-  std::unordered_map<std::string, std::size_t> listed;
+  const DictionaryLookup* lookup = CurrentDictionaryLookup();
+  // Listed names by their place in the list.
+  FlatIndex<std::uint32_t> listed(shape.entries_in_use);
+  std::size_t last_listed = 0;
+  CDaxLensCameraData3500* lens = nullptr;
+  std::uint64_t lens_start = 0;
   DaxResult result = kDaxOk;
   for (std::uint64_t i = 0; i < shape.entries_in_use && result == kDaxOk; ++i) {
     in.Seek(shape.entry_table_offset + i * entry_size_);
@@ -190,116 +226,133 @@ DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t si
       result = kErrLensNotInDictionary;
       break;
     }
-    CDaxLensCameraData3500* lens = CreateLensData();
+    // One object reads the blocks of this read, each only once for the
+    // entries that follow each other on it (lens ids sharing its data):
+    // every value it answers is set anew by each block and each entry.
     if (lens == nullptr) {
-      result = kErrNoMemory;
-      break;
-    }
-    result = lens->Load(data + start, size - start, kLittleEndian, lens_id);
-    if (result == kDaxOk) {
-      const LensInfoRecord record = lens->GetLensInfo();
-      NoteRegisteredLens(record);
-      const std::string name = NameOf(record.display_name);
-      if (master_names_.count(name) == 0) {
-        NoteUnknownLens(lens_id);
-        result = kErrLensNotInDictionary;
-      } else {
-        const auto found = listed.find(name);
-        if (found != listed.end()) {
-          MergeListedLens(&lenses_[found->second], record);
-        } else {
-          listed.emplace(name, lenses_.size());
-          lenses_.push_back(record);
-        }
+      lens = CreateLensData();
+      if (lens == nullptr) {
+        result = kErrNoMemory;
+        break;
       }
     }
-    DeleteLensData(lens);
+    if (i == 0 || start != lens_start) {
+      lens_start = start;
+      result = lens->Load(data + start, size - start, kLittleEndian, lens_id, lookup);
+    } else {
+      result = lens->Identify(lens_id, lookup);
+    }
+    if (result != kDaxOk) break;
+    const LensInfoRecord& record = lens->GetLensInfo();
+    NoteRegisteredLens(record);
+    // Most often the lens of the entry before, under another of its ids.
+    if (last_listed < lenses_.size() && SameField(lenses_[last_listed].display_name, record.display_name)) {
+      MergeListedLens(&lenses_[last_listed], record);
+      continue;
+    }
+    const std::uint64_t hash = FieldHash(record.display_name);
+    const std::uint32_t* found =
+        listed.Find(hash, [&](std::uint32_t k) { return SameField(lenses_[k].display_name, record.display_name); });
+    if (found != nullptr) {
+      // A listed name is one the master list holds.
+      MergeListedLens(&lenses_[*found], record);
+      last_listed = *found;
+    } else if (FindMasterRecord(record.display_name) == nullptr) {
+      NoteUnknownLens(lens_id);
+      result = kErrLensNotInDictionary;
+    } else {
+      listed.Insert(hash, static_cast<std::uint32_t>(lenses_.size()));
+      last_listed = lenses_.size();
+      lenses_.push_back(record);
+    }
   }
-  master_names_.clear();
+  DeleteLensData(lens);
   if (result != kDaxOk) lenses_.clear();
   return result;
 }
 
 DaxResult CLensAdjustData::WriteCameraBlock(void* buffer, const std::uint32_t* size) {
   if (buffer == nullptr || size == nullptr || *size != layout_.block_size) return kErrInvalidParameter;
-  BlockBuild build;
-  build.bytes.assign(layout_.block_size, 0);
-  build.entry_limit = std::min<std::uint32_t>(entry_capacity_, layout_.entry_capacity);
+  master_names_.fresh = false;
+  // Every lens is laid out first, so a block without room, or a lens
+  // without its master record, leaves the buffer as it was.
+  plan_.clear();
+  plan_entries_.clear();
+  for (const LensInfoRecord& listed : lenses_) {
+    if (owner_ == nullptr) return kErrNotReady;
+    // The selection follows the lenses written, as a host sees it afterwards.
+    owner_->SetPropertyData(kPropMasterLensInfo, 0, sizeof listed, &listed);
+    const CDaxLensMasterData* master = FindMasterRecord(listed.display_name);
+    if (master == nullptr) return kErrNotReady;
+    PlanLensTree(master);
+  }
+  // The generation's limits hold whatever capacity word the camera gave.
+  const std::uint32_t entry_limit = std::min<std::uint32_t>(entry_capacity_, layout_.entry_capacity);
+  if (plan_.size() > layout_.lens_block_capacity || plan_entries_.size() > entry_limit) return kNoRoom;
 
   std::uint16_t version = layout_.start_version;
   std::uint16_t master_version = 0;
-  if (owner_ != nullptr && owner_->GetPropertyData(kPropMasterVersion, 0, sizeof master_version, &master_version) == kDaxOk) {
+  if (owner_ != nullptr &&
+      owner_->GetPropertyData(kPropMasterVersion, 0, sizeof master_version, &master_version) == kDaxOk) {
     version = master_version;
   }
   CameraBlockHeader header = MakeCameraBlockHeader(layout_, version, WrittenEntryCapacity());
-  for (const LensInfoRecord& listed : lenses_) {
-    if (owner_ == nullptr) return kErrNotReady;
-    owner_->SetPropertyData(kPropAdjustLensInfo, 0, sizeof listed, &listed);
-    CDaxLensMasterData* master = owner_->SelectedRecord();
-    if (master == nullptr) return kErrNotReady;
-    const DaxResult written = WriteLensTree(master, &build);
-    if (written == kNoRoom) return written;
-  }
-  header.entries_in_use = static_cast<std::uint16_t>(build.entries);
-  SpanWriter out(build.bytes.data(), build.bytes.size());
+  header.entries_in_use = static_cast<std::uint16_t>(plan_entries_.size());
+  std::memset(buffer, 0, layout_.block_size);
+  SpanWriter out(buffer, layout_.block_size);
   WriteCameraBlockHeader(header, &out);
-  std::memcpy(buffer, build.bytes.data(), build.bytes.size());
+  for (std::size_t k = 0; k < plan_.size(); ++k) WritePlannedBlock(plan_[k], static_cast<std::uint32_t>(k), &out);
   return kDaxOk;
 }
 
-DaxResult CLensAdjustData::WriteLensTree(CDaxLensMasterData* master, BlockBuild* build) {
-  // The record, each record of its variant chain, each of its other-data
-  // chain. A record whose values cannot be read gets no block; only a
-  // block without room stops the write.
-  if (WriteMasterLensBlock(master, build) == kNoRoom) return kNoRoom;
-  for (CDaxLensMasterData* variant = master->GetVariantChain(); variant != nullptr; variant = variant->GetVariantChain()) {
-    if (WriteMasterLensBlock(variant, build) == kNoRoom) return kNoRoom;
+void CLensAdjustData::PlanLensTree(const CDaxLensMasterData* master) {
+  // The record, each record of its variant chain, each of its other-data chain.
+  PlanLensBlock(master);
+  for (const CDaxLensMasterData* variant = master->GetVariantChain(); variant != nullptr;
+       variant = variant->GetVariantChain()) {
+    PlanLensBlock(variant);
   }
-  for (CDaxLensMasterData* other = master->GetOtherDataChain(); other != nullptr; other = other->GetOtherDataChain()) {
-    if (WriteMasterLensBlock(other, build) == kNoRoom) return kNoRoom;
+  for (const CDaxLensMasterData* other = master->GetOtherDataChain(); other != nullptr;
+       other = other->GetOtherDataChain()) {
+    PlanLensBlock(other);
   }
-  return kDaxOk;
 }
 
-DaxResult CLensAdjustData::WriteMasterLensBlock(CDaxLensMasterData* record, BlockBuild* build) {
-  LensInfoRecord info;
-  const DaxResult info_read = record->GetPropertyData(kPropLensInfo, 0, sizeof info, &info);
-  if (info_read != kDaxOk) return info_read;
-  if (!WritesExtenderKind(info.extender_kind)) return kDaxOk;
-  CameraLensBlock block{};
-  if (!ReadMasterLensBlock(record, layout_.has_3900_tables, &block)) return kErrLensNotInDictionary;
-  if (!layout_.has_3900_tables) block.header.lens_id = 0;  // a 3500 block's entries carry the ids
-  std::vector<PendingEntry> entries;
-  for (CDaxLensMasterData* member = record; member != nullptr; member = member->GetSameDataChain()) {
-    std::uint16_t lens_id = 0, tele = 0, wide = 0;
-    if (!MasterValue(member, kPropLensId, &lens_id) || !MasterValue(member, kPropTeleEnd, &tele) ||
-        !MasterValue(member, kPropWideEnd, &wide)) {
-      return kErrLensNotInDictionary;
+void CLensAdjustData::PlanLensBlock(const CDaxLensMasterData* record) {
+  if (!WritesExtenderKind(record->GetLensInfo().extender_kind)) return;
+  // A record without its dictionary record answers none of its values: it
+  // gets no block, and the lenses after it go on.
+  const std::size_t first = plan_entries_.size();
+  for (const CDaxLensMasterData* member = record; member != nullptr; member = member->GetSameDataChain()) {
+    if (member->GetDictionaryIndex() < 0) {
+      plan_entries_.resize(first);
+      return;
     }
-    entries.push_back({lens_id, static_cast<std::uint16_t>(wide == tele ? tele : 0)});
+    const DaxLensDataFields& f = member->Fields();
+    plan_entries_.push_back({f.lens_id, static_cast<std::uint16_t>(f.wide_end == f.tele_end ? f.tele_end : 0)});
   }
-  // The generation's limits hold whatever capacity word the camera gave.
-  if (build->lens_blocks >= layout_.lens_block_capacity || entries.size() > build->entry_limit - build->entries) {
-    return kNoRoom;
-  }
-  const std::uint32_t offset = build->lens_blocks * layout_.lens_block_size;
-  SpanWriter out(build->bytes.data(), build->bytes.size());
-  out.Seek(layout_.lens_area_start + offset);
-  WriteCameraLensBlock(block, layout_.has_3900_tables, &out);
-  out.Seek(kCameraEntryTableOffset + build->entries * layout_.entry_size);
-  for (const PendingEntry& pending : entries) {
+  plan_.push_back({record, first, plan_entries_.size() - first});
+}
+
+void CLensAdjustData::WritePlannedBlock(const PlannedBlock& block, std::uint32_t k, SpanWriter* out) {
+  const std::uint32_t offset = k * layout_.lens_block_size;
+  LensDataHeaderFields header = CameraLensHeader(*block.record, layout_.has_3900_tables);
+  if (!layout_.has_3900_tables) header.lens_id = 0;  // a 3500 block's entries carry the ids
+  out->Seek(layout_.lens_area_start + offset);
+  WriteCameraLensBlock(header, block.record->Tables(), layout_.has_3900_tables, out, &header_scratch_);
+  // The entries of one block share its record's extender code and flag.
+  const LensInfoRecord& info = block.record->GetLensInfo();
+  const std::uint16_t extender_code = CameraExtenderCode(info);
+  const std::uint16_t flag80 = (info.flags & kLensFlag80) != 0 ? 1 : 0;
+  out->Seek(kCameraEntryTableOffset + block.first_entry * layout_.entry_size);
+  for (std::size_t e = block.first_entry; e < block.first_entry + block.entries; ++e) {
+    const PlannedEntry& entry = plan_entries_[e];
     if (layout_.entry_size == kCameraEntrySize3500) {
-      WriteCameraEntry(CameraEntry3500{pending.lens_id, pending.focal_length, offset}, &out);
+      WriteCameraEntry(CameraEntry3500{entry.lens_id, entry.focal_length, offset}, out);
     } else {
-      const std::uint16_t flag80 = (info.flags & kLensFlag80) != 0 ? 1 : 0;
-      WriteCameraEntry(CameraEntry3900{pending.lens_id, pending.focal_length, CameraExtenderCode(info), flag80, 0, 0,
-                                       offset},
-                       &out);
+      WriteCameraEntry(CameraEntry3900{entry.lens_id, entry.focal_length, extender_code, flag80, 0, 0, offset}, out);
     }
   }
-  ++build->lens_blocks;
-  build->entries += static_cast<std::uint32_t>(entries.size());
-  return kDaxOk;
 }
 
 DaxResult CLensAdjustData::UnsupportedOperation() { return kErrNotSupported; }
@@ -315,7 +368,7 @@ DaxResult CLensAdjustData::GetPropertySize(std::uint32_t id, std::int32_t, std::
     case kPropAdjustLensBlockCapacity:
     case kPropAdjustFreeLensBlocks:
     case kPropAdjustSizeOnly:
-      *type = kTypeU32;
+      *type = kPropertyTypeU32;
       *size = sizeof(std::uint32_t);
       return kDaxOk;
     case kPropAdjustCameraBlock: return GetCameraBlockSize(type, size);
@@ -353,6 +406,7 @@ DaxResult CLensAdjustData::GetPropertyData(std::uint32_t id, std::int32_t param,
 }
 
 DaxResult CLensAdjustData::SetPropertyData(std::uint32_t id, std::int32_t param, std::uint32_t size, const void* data) {
+  master_names_.fresh = false;
   switch (id) {
     case kPropAdjustLensName:
     case kPropAdjustLensInfo: return AddOrReplaceLens(id, param, size, data);
@@ -390,9 +444,9 @@ DaxResult CLensAdjustData::AddOrReplaceLens(std::uint32_t id, std::int32_t index
   if (index < 0 || static_cast<std::uint64_t>(index) > lenses_.size() + counted_not_listed_) return kDaxOk;
   if (!IsLensKnown(candidate) || ListedIndex(candidate.display_name) >= 0) return kErrInvalidParameter;
 
-  owner_->SetPropertyData(kPropAdjustLensInfo, 0, sizeof candidate, &candidate);
+  owner_->SetPropertyData(kPropMasterLensInfo, 0, sizeof candidate, &candidate);
   LensInfoRecord fresh;
-  const DaxResult selected = owner_->GetPropertyData(kPropAdjustLensInfo, -1, sizeof fresh, &fresh);
+  const DaxResult selected = owner_->GetPropertyData(kPropMasterLensInfo, -1, sizeof fresh, &fresh);
   if (selected != kDaxOk) return selected;
   const bool replaces = static_cast<std::size_t>(index) < lenses_.size();
   const std::int64_t replaced_entries = replaces ? lenses_[static_cast<std::size_t>(index)].entry_count : 0;

@@ -9,17 +9,19 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
+#include "framework/flat_index.h"
 #include "framework/result_codes.h"
 #include "interface/quvax.h"
 #include "lensdata/camera/camera_block.h"
+#include "lensdata/dictionary/dictionary_lookup.h"
 
 class CDaxLensCameraData3500;
 class CDaxLensMasterData;
 class CLensMasterResource;
+class SpanWriter;
 
 // Properties of the adjust data (ids without bit 30 on an '.LDT' reference).
 inline constexpr std::uint32_t kPropAdjustLensName = 0x40D;
@@ -30,6 +32,8 @@ inline constexpr std::uint32_t kPropAdjustFreeLensBlocks = 0x1005;
 inline constexpr std::uint32_t kPropAdjustOwner = 0x2004;  // never served to a host: BindOwner
 inline constexpr std::uint32_t kPropAdjustSizeOnly = 0x20001002;
 inline constexpr std::uint32_t kPropAdjustCameraBlock = 0x100041D;
+
+inline constexpr std::size_t kDisplayNameBytes = sizeof(LensInfoRecord::display_name);
 
 // Lens flag a camera's version comparison marks (counted apart, not listed,
 // on cameras whose level for it is at least 1).
@@ -84,14 +88,6 @@ class CLensAdjustData {
  protected:
   explicit CLensAdjustData(CameraGeneration generation);
 
-  // The block being rebuilt, and what it holds so far.
-  struct BlockBuild {
-    std::vector<std::uint8_t> bytes;
-    std::uint32_t lens_blocks = 0;
-    std::uint32_t entries = 0;
-    std::uint32_t entry_limit = 0;
-  };
-
   // Where the generations differ. The capacity word the writer puts in the header.
   virtual std::uint16_t WrittenEntryCapacity() const;
   // Whether a lens block is written for a master record of this extender kind.
@@ -103,18 +99,40 @@ class CLensAdjustData {
   // A lens of the block has the display name of a listed one.
   virtual void MergeListedLens(LensInfoRecord* listed, const LensInfoRecord& record);
 
-  // One master record's lens block and its entries (itself and its
-  // same-data chain): 6 when a value cannot be read, 3 when the block has
-  // no room; nothing is written then.
-  DaxResult WriteMasterLensBlock(CDaxLensMasterData* record, BlockBuild* build);
+  // The first record the owner lists under this display name; null when none.
+  CDaxLensMasterData* FindMasterRecord(const char* display_name);
+  // The same for a name zero to the end of its field, with its hash.
+  CDaxLensMasterData* FindMasterRecord(const char (&padded)[kDisplayNameBytes], std::uint64_t hash);
 
  private:
+  // A lens block to write: its record and its entries (itself and its same-data chain).
+  struct PlannedBlock {
+    const CDaxLensMasterData* record;
+    std::size_t first_entry;
+    std::size_t entries;
+  };
+  struct PlannedEntry {
+    std::uint16_t lens_id;
+    std::uint16_t focal_length;  // a prime lens's; 0 for a zoom
+  };
+  // The owner's display names, kept from read to read; every hit is checked
+  // against the owner's record, and a miss looks again in a fresh index.
+  struct MasterNames {
+    const CLensMasterResource* owner = nullptr;
+    std::size_t count = 0;
+    bool fresh = false;  // built during the current operation
+    std::unique_ptr<FlatIndex<std::uint32_t>> index;
+  };
+
   DaxResult ReadLenses(const std::uint8_t* data, std::uint32_t size);
-  DaxResult WriteLensTree(CDaxLensMasterData* master, BlockBuild* build);
+  void PlanLensTree(const CDaxLensMasterData* master);
+  void PlanLensBlock(const CDaxLensMasterData* record);
+  void WritePlannedBlock(const PlannedBlock& block, std::uint32_t k, SpanWriter* out);
   DaxResult AddOrReplaceLens(std::uint32_t id, std::int32_t index, std::uint32_t size, const void* data);
   std::int64_t ListedIndex(const char* display_name) const;
   void RecountEntriesInUse();
-  void CollectMasterNames();
+  void BuildMasterNames();
+  const DictionaryLookup* CurrentDictionaryLookup();
 
   const CameraGenerationLayout& layout_;
   std::uint32_t lens_block_capacity_;
@@ -125,6 +143,14 @@ class CLensAdjustData {
   CameraBlockHeader header_{};
   CLensMasterResource* owner_ = nullptr;
   std::vector<LensInfoRecord> lenses_;
-  // The owner's display names while one block is read.
-  std::unordered_map<std::string, std::uint32_t> master_names_;
+
+  MasterNames master_names_;
+  // The dictionary's index, for the dictionary as it stood when it was made.
+  std::unique_ptr<DictionaryLookup> dictionary_lookup_;
+  const LensDictionaryRecord* dictionary_data_ = nullptr;
+  std::size_t dictionary_size_ = 0;
+  // What a write lays out before it writes, kept for the next write.
+  std::vector<PlannedBlock> plan_;
+  std::vector<PlannedEntry> plan_entries_;
+  std::vector<std::uint8_t> header_scratch_;
 };

@@ -93,33 +93,34 @@ bool ReadCameraLensBlock(ByteReader* in, bool has_3900_tables, CameraLensBlock* 
     return false;
   }
   ReadLensDataHeader(in, &block->header);
-  in->U16s(block->illumination, kCameraIlluminationSize / 2);
-  in->U32s(block->open_fnumber, kCameraOpenFNumberSize / 4);
+  MasterTables& t = block->tables;
+  in->U16s(t.illumination, kIlluminationValues);
+  in->U32s(t.open_fnumber, kOpenFNumberValues);
   if (has_3900_tables) {
-    in->U16s(block->distortion, kCameraDistortionSize / 2);
-    in->U16s(block->chromatic, kCameraChromaticSize / 2);
+    in->U16s(t.distortion, kDistortionValues);
+    in->U16s(t.chromatic, kChromaticValues);
   }
   return in->ok();
 }
 
-void WriteCameraLensBlock(const CameraLensBlock& block, bool has_3900_tables, SpanWriter* out) {
+void WriteCameraLensBlock(const LensDataHeaderFields& header, const MasterTables& tables, bool has_3900_tables,
+                          SpanWriter* out, std::vector<std::uint8_t>* scratch) {
   const std::uint64_t size = has_3900_tables ? kCameraLensBlockSize3900 : kCameraLensBlockSize3500;
   if (out->remaining() < size) {
     out->Skip(size);
     return;
   }
-  // The header's field order is the master data format's; its writer
-  // appends, so the 32 bytes pass through a small buffer.
-  std::vector<std::uint8_t> header;
-  header.reserve(kCameraLensHeaderSize);
-  ByteWriter header_writer(&header, out->order());
-  WriteLensDataHeader(&header_writer, block.header);
-  out->Bytes(header.data(), header.size());
-  out->U16s(block.illumination, kCameraIlluminationSize / 2);
-  out->U32s(block.open_fnumber, kCameraOpenFNumberSize / 4);
+  std::vector<std::uint8_t> own;
+  std::vector<std::uint8_t>* bytes = scratch != nullptr ? scratch : &own;
+  bytes->clear();
+  ByteWriter header_writer(bytes, out->order());
+  WriteLensDataHeader(&header_writer, header);
+  out->Bytes(bytes->data(), bytes->size());
+  out->U16s(tables.illumination, kIlluminationValues);
+  out->U32s(tables.open_fnumber, kOpenFNumberValues);
   if (has_3900_tables) {
-    out->U16s(block.distortion, kCameraDistortionSize / 2);
-    out->U16s(block.chromatic, kCameraChromaticSize / 2);
+    out->U16s(tables.distortion, kDistortionValues);
+    out->U16s(tables.chromatic, kChromaticValues);
   }
 }
 

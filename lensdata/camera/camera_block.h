@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "lensdata/master/master_file.h"
 
@@ -111,20 +112,21 @@ void WriteCameraEntry(const CameraEntry3900& entry, SpanWriter* out);
 
 // One lens block, numbers in host order: the 32-byte lens data header of
 // the master data format (stored little-endian here, the wide end first),
-// then the tables at fixed places; the 3900 family's blocks also carry the
-// distortion and chromatic tables.
+// then the master data's tables at fixed places; the 3900 family's blocks
+// also carry the distortion and chromatic tables (the colour-blur bytes
+// never reach a camera).
 struct CameraLensBlock {
   LensDataHeaderFields header;
-  std::uint16_t illumination[kCameraIlluminationSize / 2];
-  std::uint32_t open_fnumber[kCameraOpenFNumberSize / 4];
-  std::uint16_t distortion[kCameraDistortionSize / 2];
-  std::uint16_t chromatic[kCameraChromaticSize / 2];
+  MasterTables tables;
 };
 
 // From the reader's position, in its byte order; false (the reader failed)
 // when the block does not fit.
 bool ReadCameraLensBlock(ByteReader* in, bool has_3900_tables, CameraLensBlock* block);
-void WriteCameraLensBlock(const CameraLensBlock& block, bool has_3900_tables, SpanWriter* out);
+// The header passes through scratch (the master format's header writer
+// appends), which a caller writing many blocks may lend.
+void WriteCameraLensBlock(const LensDataHeaderFields& header, const MasterTables& tables, bool has_3900_tables,
+                          SpanWriter* out, std::vector<std::uint8_t>* scratch = nullptr);
 
 // The header a writer of the generation starts from: version, entry-table
 // offset 48, the given capacity and the part sizes; no entries in use.

@@ -91,29 +91,13 @@ DaxResult CDaxLensCameraData3500::GetLensPropertySize(std::uint32_t id, std::uin
   return kDaxOk;
 }
 
-void CDaxLensCameraData3500::TakeHeader(const LensDataHeaderFields& header, std::uint32_t order,
-                                        bool extender_generation) {
-  fields_.byte_order = order;
-  const FocalEnds ends = FocalEndsOf(header);
-  fields_.lens_id = header.lens_id;
-  fields_.data_version = header.data_version;
-  fields_.tele_end = ends.tele;
-  fields_.wide_end = ends.wide;
-  fields_.header_word4 = header.word4;
-  fields_.header_byte16 = header.byte16;
-  fields_.header_byte17 = header.byte17;
-  fields_.correction_available = header.correction_available;
-  fields_.correction_on = header.correction_on;
-  if (extender_generation) fields_.extender_generation = header.extender_generation;
-}
-
 DaxResult CDaxLensCameraData3500::ReadHeaderFields(const std::uint8_t* source, std::uint64_t size,
                                                    std::uint32_t order, bool extender_generation) {
   if (source == nullptr || size < kCameraLensHeaderSize) return kErrInvalidParameter;
   ByteReader in(source, kCameraLensHeaderSize, SelectorByteOrder(order));
   LensDataHeaderFields header;
   ReadLensDataHeader(&in, &header);
-  TakeHeader(header, order, extender_generation);
+  TakeHeaderValues(header, order, extender_generation);
   return kDaxOk;
 }
 
@@ -126,9 +110,10 @@ DaxResult CDaxLensCameraData3500::ReadBlock(const std::uint8_t* source, std::uin
   if (source == nullptr || size < LensBlockSize()) return kErrInvalidParameter;
   ByteReader in(source, LensBlockSize(), SelectorByteOrder(order));
   ReadCameraLensBlock(&in, has_3900_tables, &block_);
+  named_ = false;
   // The header as ReadHeader of the object's form takes it (the 3900 form
   // also its extender generation).
-  TakeHeader(block_.header, order, has_3900_tables);
+  TakeHeaderValues(block_.header, order, has_3900_tables);
   return kDaxOk;
 }
 
@@ -137,16 +122,36 @@ DaxResult CDaxLensCameraData3500::ReadBody(const std::uint8_t* source, std::uint
 }
 
 DaxResult CDaxLensCameraData3500::Load(const std::uint8_t* source, std::uint64_t size, std::uint32_t order,
-                                       std::uint16_t lens_id) {
+                                       std::uint16_t lens_id, const DictionaryLookup* lookup) {
   // No block is no lens: a null source is refused, never taken as one read.
   if (source == nullptr) return kErrInvalidParameter;
   const DaxResult body = ReadBody(source, size, order);
   if (body != kDaxOk) return body;
+  return Identify(lens_id, lookup);
+}
+
+DaxResult CDaxLensCameraData3500::Identify(std::uint16_t lens_id, const DictionaryLookup* lookup) {
   // The entry names the lens; a 3500 block's own id word is 0.
   fields_.lens_id = lens_id;
-  SetDictionaryIndex(FindDictionaryIndex());
-  if (GetDictionaryIndex() < 0) return kErrLensNotInDictionary;
+  const std::int32_t found = FindDictionaryIndex(lookup);
+  const LensRecordList& dictionary = LensDictionary();
+  const std::int32_t previous = named_ ? GetDictionaryIndex() : -1;
+  SetDictionaryIndex(found);
+  named_ = false;
+  if (found < 0) return kErrLensNotInDictionary;
+  // Another id of the lens this block was just named for: a record of the
+  // same name and flags names it alike, so only its id words change.
+  const LensDictionaryRecord& record = dictionary[static_cast<std::size_t>(found)];
+  if (previous >= 0 && static_cast<std::size_t>(previous) < dictionary.size()) {
+    const LensDictionaryRecord& before = dictionary[static_cast<std::size_t>(previous)];
+    if (before.flags == record.flags && std::memcmp(before.name, record.name, sizeof record.name) == 0) {
+      FillLensIds(record);
+      named_ = true;
+      return kDaxOk;
+    }
+  }
   FillLensInfo();
+  named_ = true;
   return kDaxOk;
 }
 

@@ -12,6 +12,7 @@
 
 #include "framework/property_entry.h"
 #include "lensdata/camera/camera_block.h"
+#include "lensdata/dictionary/dictionary_lookup.h"
 #include "lensdata/dictionary/lens_data.h"
 
 // The property of a lens block's tables (a lens block without its header);
@@ -58,9 +59,14 @@ class CDaxLensCameraData3500 : public CDaxLensCameraData {
   // The block at source, size bytes from there to the end of the camera
   // block, named by the entry's lens id: 96 for null or a short block, 6
   // for a lens the dictionary lacks (after its log line); else the
-  // information record is filled and 0.
-  virtual DaxResult Load(const std::uint8_t* source, std::uint64_t size, std::uint32_t order,
-                         std::uint16_t lens_id);  // 42
+  // information record is filled and 0. A reader of many blocks may lend
+  // an index of the dictionary as it stands.
+  virtual DaxResult Load(const std::uint8_t* source, std::uint64_t size, std::uint32_t order, std::uint16_t lens_id,
+                         const DictionaryLookup* lookup = nullptr);  // 42
+  // What Load does after the block is read: the lens of the block as an
+  // entry with this lens id names it (another entry of the same block can
+  // be named so without reading the block again).
+  DaxResult Identify(std::uint16_t lens_id, const DictionaryLookup* lookup = nullptr);
   // Header and tables; 96, reading nothing, when fewer bytes than the block holds.
   virtual DaxResult ReadBody(const std::uint8_t* source, std::uint64_t size, std::uint32_t order);  // 43
 
@@ -74,11 +80,13 @@ class CDaxLensCameraData3500 : public CDaxLensCameraData {
   // The header's values, the 3900 form also taking the extender generation.
   DaxResult ReadHeaderFields(const std::uint8_t* source, std::uint64_t size, std::uint32_t order,
                              bool extender_generation);
-  void TakeHeader(const LensDataHeaderFields& header, std::uint32_t order, bool extender_generation);
   DaxResult ReadBlock(const std::uint8_t* source, std::uint64_t size, std::uint32_t order, bool has_3900_tables);
 
  private:
-  CameraLensBlock block_{};
+  // Filled by every read before it is used.
+  CameraLensBlock block_;
+  // The information record is filled for the block as read.
+  bool named_ = false;
 };
 
 class CDaxLensCameraData3900 : public CDaxLensCameraData3500 {

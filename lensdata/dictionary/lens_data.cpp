@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "framework/log.h"
+#include "lensdata/dictionary/dictionary_lookup.h"
+#include "lensdata/master/master_file.h"
 #include "lensdata/builtin_tables.h"
 
 namespace {
@@ -40,6 +42,33 @@ std::int32_t CDaxLensData::FindDictionaryIndex() {
   return -1;
 }
 
+std::int32_t CDaxLensData::FindDictionaryIndex(const DictionaryLookup* lookup) {
+  const std::int32_t found = lookup != nullptr ? lookup->Find(fields_.lens_id, fields_.tele_end, fields_.wide_end) : -1;
+  const LensRecordList& dictionary = LensDictionary();
+  if (found >= 0 && static_cast<std::size_t>(found) < dictionary.size()) {
+    const LensDictionaryRecord& r = dictionary[static_cast<std::size_t>(found)];
+    if (r.lens_id == fields_.lens_id && r.tele_end == fields_.tele_end && r.wide_end == fields_.wide_end) return found;
+  }
+  // The walk also writes the log line of a lens the dictionary lacks.
+  return FindDictionaryIndex();
+}
+
+void CDaxLensData::TakeHeaderValues(const LensDataHeaderFields& header, std::uint32_t order,
+                                    bool with_extender_generation) {
+  fields_.byte_order = order;
+  fields_.lens_id = header.lens_id;
+  fields_.data_version = header.data_version;
+  const FocalEnds ends = FocalEndsOf(header);
+  fields_.tele_end = ends.tele;
+  fields_.wide_end = ends.wide;
+  fields_.header_word4 = header.word4;
+  fields_.header_byte16 = header.byte16;
+  fields_.header_byte17 = header.byte17;
+  fields_.correction_available = header.correction_available;
+  fields_.correction_on = header.correction_on;
+  fields_.extender_generation = with_extender_generation ? header.extender_generation : 0;
+}
+
 void CDaxLensData::FillLensInfo() {
   const LensRecordList& dictionary = LensDictionary();
   if (fields_.dictionary_index < 0 || static_cast<std::size_t>(fields_.dictionary_index) >= dictionary.size()) return;
@@ -48,13 +77,7 @@ void CDaxLensData::FillLensInfo() {
   std::memset(&info, 0, sizeof info);
   info.flags = record.flags;
   info.entry_count = 1;
-  // A data code beyond 16 bits (a store file is outside input) must not
-  // spill into the lens id half.
-  info.lens_id_data_code = (record.lens_id << 16) | (record.data_code & 0xFFFF);
-  info.wide_end_variant = record.wide_end;
-  if (record.lens_id == quvax::catalogue::kVariantLensId && record.wide_end == kVariantWideEnd) {
-    info.wide_end_variant |= kVariantBit;
-  }
+  FillLensIds(record);
   switch (fields_.extender_generation) {
     case 0:
       info.extender_kind = (record.flags & (kLensFlagExtender2x | kLensFlagExtender14x)) != 0 ? kExtenderPresent
@@ -64,6 +87,17 @@ void CDaxLensData::FillLensInfo() {
     default: info.extender_kind = kExtenderNone; break;
   }
   FormatLensName(record, sizeof info.display_name, info.display_name);
+}
+
+void CDaxLensData::FillLensIds(const LensDictionaryRecord& record) {
+  LensInfoRecord& info = fields_.info;
+  // A data code beyond 16 bits (a store file is outside input) must not
+  // spill into the lens id half.
+  info.lens_id_data_code = (record.lens_id << 16) | (record.data_code & 0xFFFF);
+  info.wide_end_variant = record.wide_end;
+  if (record.lens_id == quvax::catalogue::kVariantLensId && record.wide_end == kVariantWideEnd) {
+    info.wide_end_variant |= kVariantBit;
+  }
 }
 
 DaxResult CDaxLensData::GetPropertyData(std::uint32_t id, std::int32_t, std::uint32_t size, void* data) {

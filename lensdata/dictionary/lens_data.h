@@ -10,6 +10,9 @@
 #include "interface/quvax.h"
 #include "lensdata/dictionary/lens_dictionary.h"
 
+class DictionaryLookup;
+struct LensDataHeaderFields;
+
 // Properties of a lens data object.
 inline constexpr std::uint32_t kPropLensInfo = 0x1003;
 inline constexpr std::uint32_t kPropModelName = 0x40D;
@@ -67,6 +70,9 @@ class CDaxLensData : public CDaxObject {
   // The first dictionary record with this lens's id, tele end and wide end;
   // -1 (and a log line) when there is none.
   std::int32_t FindDictionaryIndex();
+  // The same, from an index a reader of many lenses lends, trusted only
+  // where the dictionary still agrees with it.
+  std::int32_t FindDictionaryIndex(const DictionaryLookup* lookup);
   // From the dictionary record at the object's index, which must be valid.
   void FillLensInfo();
 
@@ -75,5 +81,14 @@ class CDaxLensData : public CDaxObject {
   void SetDictionaryIndex(std::int32_t index) { fields_.dictionary_index = index; }
 
  protected:
+  // The information record's lens-id-and-code and wide-end-and-variant
+  // words, from a dictionary record (the part of FillLensInfo that differs
+  // between lens ids of one lens).
+  void FillLensIds(const LensDictionaryRecord& record);
+  // The values of a 32-byte lens data header as the object holds them (the
+  // larger focal word is the tele end); the extender generation only where
+  // the form reads it, else 0.
+  void TakeHeaderValues(const LensDataHeaderFields& header, std::uint32_t order, bool with_extender_generation);
+
   DaxLensDataFields fields_;
 };

@@ -106,21 +106,8 @@ DaxResult CDaxLensMasterData::ParseHeaderFields(const std::uint8_t* data, std::u
   ByteReader reader(data, size, SelectorByteOrder(selector));
   LensDataHeaderFields header;
   if (!ReadLensDataHeader(&reader, &header)) return kErrNotReady;
-  fields_.byte_order = selector;
-  fields_.lens_id = header.lens_id;
-  fields_.data_version = header.data_version;
-  fields_.header_word4 = header.word4;
-  const FocalEnds ends = FocalEndsOf(header);
-  fields_.tele_end = ends.tele;
-  fields_.wide_end = ends.wide;
-  fields_.header_byte16 = header.byte16;
-  fields_.header_byte17 = header.byte17;
-  fields_.correction_available = header.correction_available;
-  fields_.correction_on = header.correction_on;
-  fields_.extender_generation = with_extender_generation ? header.extender_generation : 0;
-  // The walk also writes the log line of a lens the dictionary lacks.
-  const std::int32_t found = lookup != nullptr ? lookup->Find(fields_.lens_id, fields_.tele_end, fields_.wide_end) : -1;
-  fields_.dictionary_index = found >= 0 ? found : FindDictionaryIndex();
+  TakeHeaderValues(header, selector, with_extender_generation);
+  fields_.dictionary_index = FindDictionaryIndex(lookup);
   return fields_.dictionary_index < 0 ? kErrLensNotInDictionary : kDaxOk;
 }
 

@@ -33,17 +33,17 @@ CameraLensBlock Block(std::uint16_t first_focal, std::uint16_t second_focal, std
   b.header.correction_available = 0x03;
   b.header.correction_on = 0x01;
   b.header.extender_generation = generation;
-  for (std::uint32_t i = 0; i < kIlluminationValues; ++i) b.illumination[i] = static_cast<std::uint16_t>(0x0100 + i);
-  for (std::uint32_t i = 0; i < kOpenFNumberValues; ++i) b.open_fnumber[i] = 0x01020304u * (i + 1);
-  for (std::uint32_t i = 0; i < kDistortionValues; ++i) b.distortion[i] = static_cast<std::uint16_t>(0x2000 + i);
-  for (std::uint32_t i = 0; i < kChromaticValues; ++i) b.chromatic[i] = static_cast<std::uint16_t>(0x3000 + i);
+  for (std::uint32_t i = 0; i < kIlluminationValues; ++i) b.tables.illumination[i] = static_cast<std::uint16_t>(0x0100 + i);
+  for (std::uint32_t i = 0; i < kOpenFNumberValues; ++i) b.tables.open_fnumber[i] = 0x01020304u * (i + 1);
+  for (std::uint32_t i = 0; i < kDistortionValues; ++i) b.tables.distortion[i] = static_cast<std::uint16_t>(0x2000 + i);
+  for (std::uint32_t i = 0; i < kChromaticValues; ++i) b.tables.chromatic[i] = static_cast<std::uint16_t>(0x3000 + i);
   return b;
 }
 
 std::vector<std::uint8_t> Bytes(const CameraLensBlock& block, bool tables_3900, std::uint32_t order = kLittleEndian) {
   std::vector<std::uint8_t> bytes(tables_3900 ? kCameraLensBlockSize3900 : kCameraLensBlockSize3500);
   SpanWriter out(bytes.data(), bytes.size(), order);
-  WriteCameraLensBlock(block, tables_3900, &out);
+  WriteCameraLensBlock(block.header, block.tables, tables_3900, &out);
   EXPECT_TRUE(out.ok());
   return bytes;
 }
@@ -120,8 +120,8 @@ TEST_F(CameraLensData, LoadTakesTheEntrysLensIdAndFillsTheRecord) {
   EXPECT_EQ(info.lens_id_data_code, (900u << 16) | 1234);
   EXPECT_EQ(info.entry_count, 1u);
   EXPECT_EQ(info.extender_kind, kExtenderNone);
-  EXPECT_EQ(lens.Block().illumination[415], 0x0100u + 415);
-  EXPECT_EQ(lens.Block().open_fnumber[3], 0x01020304u * 4);
+  EXPECT_EQ(lens.Block().tables.illumination[415], 0x0100u + 415);
+  EXPECT_EQ(lens.Block().tables.open_fnumber[3], 0x01020304u * 4);
 }
 
 TEST_F(CameraLensData, ByteOrderSelectors) {
@@ -137,8 +137,8 @@ TEST_F(CameraLensData, ByteOrderSelectors) {
     CDaxLensCameraData3900 lens(false);
     ASSERT_EQ(lens.ReadBody(bytes.data(), bytes.size(), c.order), 0u);
     EXPECT_EQ(HeaderValue(lens, kPropDataVersion), c.version) << std::hex << c.order;
-    EXPECT_EQ(lens.Block().illumination[0], c.first_table_value);
-    EXPECT_EQ(lens.Block().open_fnumber[0], c.open_fnumber);
+    EXPECT_EQ(lens.Block().tables.illumination[0], c.first_table_value);
+    EXPECT_EQ(lens.Block().tables.open_fnumber[0], c.open_fnumber);
     EXPECT_EQ(lens.GetBaseData().byte_order, c.order);
   }
 }
