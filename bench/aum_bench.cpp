@@ -1,18 +1,26 @@
 // The '.AUM' kind's master correction load (read the image, sort, mark the
-// repeats) against memcpy of the image's bytes; and creating an '.AUM'
+// repeats) against memcpy of the image's bytes; creating an '.AUM'
 // reference for a camera (lens list, master load and naming, camera model)
-// against that load.
+// against that load; the camera's lens-correction image built for a full
+// container against memcpy of the image's bytes; and the whole camera
+// exchange of a 3900 camera with 64 slots against the master load.
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "bench/ratio.h"
 #include "interface/aum/aum_parser.h"
+#include "interface/aum/aum_properties.h"
+#include "interface/aum/camzta_files.h"
+#include "interface/maintenance/data_folder.h"
 #include "interface/quvax.h"
 #include "lensdata/master/master_correction.h"
 #include "lensdata/master/master_image.h"
 #include "lensdata/store/store_file.h"
 #include "lensdata/store/store_paths.h"
+#include "tests/support/camera_containers.h"
 #include "tests/support/data_root.h"
 
 namespace {
@@ -79,24 +87,153 @@ void BM_MasterCorrectionLoadVsMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_MasterCorrectionLoadVsMemcpy)->Arg(262)->Arg(16384)->UseManualTime();
 
+// A lens list store of count lenses: the built-in ones, then more of their
+// kinds, one in ten with correction data (a master record of its own each).
+void WriteLargeLensList(const quvax::testing::DataRoot& root, std::int64_t count) {
+  LensRecordList lenses;
+  CopyBuiltinLensTable(&lenses, true);
+  for (std::int64_t i = static_cast<std::int64_t>(lenses.size()); i < count; ++i) {
+    LensDictionaryRecord lens = lenses[static_cast<std::size_t>(i) % 308];
+    lens.lens_id = 0x10000 + static_cast<std::uint32_t>(i);
+    std::snprintf(lens.name, sizeof lens.name, "Lens %lld", static_cast<long long>(i));
+    lens.data_code = i % 10 == 0 ? static_cast<std::uint32_t>(10000 + i) : 0;
+    lenses.push_back(lens);
+  }
+  root.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(lenses));
+}
+
+// Records of the master a camera container can name, each once by its
+// name: lens data, no repeat, and no other record of its name.
+std::vector<const DaxLensCorrectionData*> NameableRecords(const DaxAberrationCorrectionMaster& master) {
+  std::map<std::string, int> named;
+  for (const DaxLensCorrectionData& record : master.records) named[record.DisplayName()] += record.HeaderLensId() != 0;
+  std::vector<const DaxLensCorrectionData*> records;
+  for (const DaxLensCorrectionData& record : master.records) {
+    if (record.HeaderLensId() != 0 && record.duplicate == 0 && named[record.DisplayName()] == 1) records.push_back(&record);
+  }
+  return records;
+}
+
+quvax::testing::ContainerEntry EntryOf(const DaxLensCorrectionData& record, std::uint32_t block) {
+  return {record.HeaderLensId(), static_cast<std::uint16_t>(MatchFocalLength(record)), MasterExtenderCode(record), block};
+}
+
+// Container B of a 3900 camera listing the first count of these lenses,
+// each with a block of its own.
+std::vector<std::uint8_t> ListingContainer(const std::vector<const DaxLensCorrectionData*>& records, std::size_t first,
+                                           std::size_t count) {
+  const CameraGenerationLayout& layout = CameraLayoutOf(CameraGeneration::k3900);
+  std::vector<quvax::testing::ContainerEntry> entries;
+  std::vector<quvax::testing::ContainerBlock> blocks;
+  for (std::size_t i = 0; i < count; ++i) {
+    entries.push_back(EntryOf(*records[first + i], static_cast<std::uint32_t>(i)));
+    blocks.push_back({records[first + i]->HeaderDataVersion(), static_cast<std::uint8_t>(i)});
+  }
+  return quvax::testing::MakeContainer(MakeCameraBlockHeader(layout, 3900, 128), entries, blocks,
+                                       layout.lens_block_capacity);
+}
+
+constexpr std::uint32_t k3900Camera = 0x3156;
+
+// The image of a 3900 camera's container B whose forty lens blocks are all
+// written from the master (built-in lens list, or range(0) lenses).
+void BM_CameraImageBuildVsMemcpy(benchmark::State& state) {
+  quvax::testing::DataRoot root;
+  if (state.range(0) != 0) WriteLargeLensList(root, state.range(0));
+  DaxAsymmetryUMParser parser;
+  parser.Initialize(k3900Camera);
+  const std::vector<std::uint8_t> b = ListingContainer(NameableRecords(parser.Master()), 0, 40);
+  parser.SetPropertyData(aum::kPropContainerB, 0, 0, 0, static_cast<std::uint32_t>(b.size()), b.data());
+  std::vector<std::uint8_t> image;
+  if (parser.BuildCameraCorrectionImage(&image) != 0) state.SkipWithError("the build did not end well");
+  std::vector<std::uint8_t> copy(image.size());
+  quvax::bench::RunAgainstFloor(
+      state,
+      [&] {
+        std::vector<std::uint8_t> built;
+        parser.BuildCameraCorrectionImage(&built);
+        benchmark::DoNotOptimize(built.data());
+      },
+      [&] {
+        std::memcpy(copy.data(), image.data(), image.size());
+        benchmark::DoNotOptimize(copy.data());
+      });
+  state.counters["bytes"] = static_cast<double>(image.size());
+  state.counters["master_records"] = static_cast<double>(parser.Master().records.size());
+}
+BENCHMARK(BM_CameraImageBuildVsMemcpy)->Arg(0)->Arg(100000)->UseManualTime();
+
+// The camera exchange as a host runs it on a 3900 camera with 64 slots:
+// reference made, containers B (forty lenses) and A (twenty) and a ZTA
+// list of 64 lenses given (the CAMZTA folder holding a file for each),
+// every status record read, the slots read and given 64 wanted lenses,
+// each slot's file read, the reference released (its possessed lenses
+// saved).
+void BM_AumExchangeVsMasterLoad(benchmark::State& state) {
+  quvax::testing::DataRoot root;
+  QuvaxInitialize();
+  std::vector<std::uint8_t> b, a, list;
+  std::vector<std::string> wanted;
+  {
+    DaxAsymmetryUMParser parser;
+    parser.Initialize(k3900Camera);
+    const std::vector<const DaxLensCorrectionData*> records = NameableRecords(parser.Master());
+    b = ListingContainer(records, 0, 40);
+    a = ListingContainer(records, 40, 20);
+    std::vector<ZtaListItem> items;
+    for (std::size_t i = 0; i < 64; ++i) {
+      const DaxLensCorrectionData& record = *records[i * 2 % records.size()];
+      // The list's extender codes for the block entries' none, plain, 1.4x III and 2x III.
+      const std::uint16_t code = MasterExtenderCode(record);
+      const std::uint16_t zta_code = code == kCameraNoExtender ? 0 : code == kCameraExtender ? 1 : code == kCameraExtender14xIII ? 3 : 4;
+      items.push_back(quvax::testing::ZtaItem(record.HeaderLensId(), static_cast<std::uint16_t>(MatchFocalLength(record)), 1, zta_code));
+      const std::string name = CamZtaFileName("ZA", record.dictionary.data_code, record.ExtenderGeneration() != 0 ? CamZtaKind::kExtender : CamZtaKind::kPlain);
+      if (!name.empty()) root.Write(DataFolderPath(kCamZtaFolder) + "/" + name, MakeCamZtaFile(2, 4096));
+      wanted.push_back(records[(i * 2 + 1) % records.size()]->DisplayName());
+    }
+    list = MakeZtaListImage(items);
+  }
+  std::vector<const char*> wanted_texts;
+  for (const std::string& name : wanted) wanted_texts.push_back(name.c_str());
+  const NamedImage named = MakeNamedImage(262);
+  std::size_t slots = 0;
+  quvax::bench::RunAgainstFloor(
+      state,
+      [&] {
+        QuvaxRef ref = nullptr;
+        QuvaxCreateEmptyRef(QUVAX_KIND_AUM, k3900Camera, &ref);
+        QuvaxSetPropertyData(ref, aum::kPropContainerB, 0, 0, 0, static_cast<std::uint32_t>(b.size()), b.data());
+        QuvaxSetPropertyData(ref, aum::kPropContainerA, 0, 0, 0, static_cast<std::uint32_t>(a.size()), a.data());
+        QuvaxSetPropertyData(ref, aum::kPropCameraZtaList, 0, 0, 0, static_cast<std::uint32_t>(list.size()), list.data());
+        std::uint32_t count = 0, type = 0, size = 0;
+        QuvaxGetPropertyData(ref, aum::kPropStatusCount, 0, 0, 0, 4, &count);
+        std::uint8_t status[76];
+        for (std::uint32_t i = 0; i < count; ++i) QuvaxGetPropertyData(ref, aum::kPropStatusRecord, i, 0, 0, sizeof status, status);
+        QuvaxGetPropertySize(ref, aum::kPropCameraSlots, 0, 0, 0, &type, &size);
+        std::vector<const char*> names(size / sizeof(const char*));
+        QuvaxGetPropertyData(ref, aum::kPropCameraSlots, 0, 0, 0, size, names.data());
+        slots = names.size();
+        QuvaxSetPropertyData(ref, aum::kPropCameraSlots, 0, 0, 0,
+                             static_cast<std::uint32_t>(wanted_texts.size() * sizeof(const char*)), wanted_texts.data());
+        std::vector<std::uint8_t> file(8192);
+        for (std::uint32_t i = 0; i < slots; ++i) {
+          QuvaxGetPropertySize(ref, aum::kPropSlotFile, i, 0, 0, &type, &size);
+          QuvaxGetPropertyData(ref, aum::kPropSlotFile, i, 0, 0, static_cast<std::uint32_t>(file.size()), file.data());
+        }
+        QuvaxRelease(ref);
+      },
+      [&] { LoadMaster(named); });
+  state.counters["slots"] = static_cast<double>(slots);
+  QuvaxTerminate();
+}
+BENCHMARK(BM_AumExchangeVsMasterLoad)->UseManualTime();
+
 // The whole reference: built-in lens list (or a store file of range(0)
 // lenses when not 0), the built-in master image, named and completed with
 // the lenses it lacks.
 void BM_AumReferenceVsMasterLoad(benchmark::State& state) {
   quvax::testing::DataRoot root;
-  if (state.range(0) != 0) {
-    LensRecordList lenses;
-    CopyBuiltinLensTable(&lenses, true);
-    for (std::int64_t i = static_cast<std::int64_t>(lenses.size()); i < state.range(0); ++i) {
-      LensDictionaryRecord lens = lenses[static_cast<std::size_t>(i) % 308];
-      lens.lens_id = 0x10000 + static_cast<std::uint32_t>(i);
-      std::snprintf(lens.name, sizeof lens.name, "Lens %lld", static_cast<long long>(i));
-      // One lens in ten with correction data: each becomes a master record of its own.
-      lens.data_code = i % 10 == 0 ? static_cast<std::uint32_t>(10000 + i) : 0;
-      lenses.push_back(lens);
-    }
-    root.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(lenses));
-  }
+  if (state.range(0) != 0) WriteLargeLensList(root, state.range(0));
   QuvaxInitialize();
   const NamedImage named = MakeNamedImage(262);
   quvax::bench::RunAgainstFloor(

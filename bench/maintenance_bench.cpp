@@ -1,82 +1,192 @@
-// Initialisation on a full store, and loading a lens list, each against
-// reading the same bytes.
-#include <cstdio>
-#include <cstring>
-#include <random>
+// Initialisation on a full store with a backup dictionary, and loading a
+// lens list, at the sizes a long-lived installation reaches. Each against
+// a floor doing the same kind of work (reading the same files, decoding the
+// same records and sorting them with the standard library's stable sort by
+// the same order), with the raw read of the same files beside it.
+#include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_records.h"
 #include "bench/ratio.h"
 #include "framework/whole_file.h"
 #include "interface/maintenance/data_folder.h"
-#include "lensdata/dictionary/lens_list_store.h"
 #include "interface/quvax.h"
+#include "lensdata/dictionary/lens_list_store.h"
+#include "lensdata/store/store_file.h"
 #include "lensdata/store/store_paths.h"
 #include "tests/support/data_root.h"
-#include "lensdata/store/store_file.h"
 
 namespace {
 
-LensRecordList Records(std::size_t count, std::uint32_t version, std::uint32_t seed) {
-  LensRecordList builtin;
-  CopyBuiltinLensTable(&builtin, true);
-  LensRecordList records;
-  std::mt19937 random(seed);
-  for (std::size_t i = 0; i < count; ++i) {
-    LensDictionaryRecord r = builtin[random() % builtin.size()];
-    r.lens_id = static_cast<std::uint32_t>(i);
-    // Every lens of a dictionary has its own name.
-    std::snprintf(r.name, sizeof r.name, "Lens %zu %.32s", i % 100000000, builtin[i % builtin.size()].name);
-    r.data_code = static_cast<std::uint32_t>(1000 + i % 9000);
-    r.data_version = version + (i % 7 == 0 ? 1 : 0);
-    records.push_back(r);
+using quvax::bench::Records;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Blocks of 128 KiB and more always from their own mappings, given back
+// when freed: the resident size then follows what is allocated, which the
+// allocator's sliding threshold would otherwise hide from the peak below.
+const int kFixedMappingThreshold = mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+
+// The resident size of the process and its peak, in bytes (Linux); the
+// peak can be set back to the present size.
+std::int64_t StatusField(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::string(field).size())) * 1024;
   }
-  return records;
+  return 0;
+}
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Reads a file whole, as the library reads it.
+std::vector<std::uint8_t> Read(const std::string& path) {
+  WholeFile file;
+  ReadWholeFile(path.c_str(), &file);
+  return std::move(file.bytes);
 }
 
-void BM_InitializeFullStoreVsRead(benchmark::State& state) {
-  quvax::testing::DataRoot root;
-  const auto current = quvax::store::MakeLensStore(Records(10000, 10, 1));
-  const auto backup = quvax::store::MakeLensStore(Records(9500, 10, 1));
-  for (const StoreFile& file : kStoreFileTable) {
-    root.Write(DataFolderPath(file.name), std::vector<std::uint8_t>(static_cast<std::size_t>(file.minimum_size) + 1000, 7));
-  }
-  root.Write(kLensDictionaryStorePath, current);
-  std::vector<std::string> paths;
-  for (const StoreFile& file : kStoreFileTable) paths.push_back(DataFolderPath(file.name));
-  quvax::bench::RunAgainstFloor(
-      state,
-      [&] {
-        QuvaxInitialize();
-        QuvaxTerminate();
-      },
-      [&] {
-        for (const std::string& path : paths) {
-          WholeFile file;
-          ReadWholeFile(path.c_str(), &file);
-          benchmark::DoNotOptimize(file.bytes.data());
-        }
-      },
-      [&] { root.Write(kLensDictionaryBackupPath, backup); });
+// The floor of a load: the same read, the same decode, a standard sort by
+// the same order.
+void ReadDecodeSort(const char* path, LensRecordList* list) {
+  WholeFile file;
+  ReadWholeFile(path, &file);
+  list->clear();
+  DecodeLensStore(&file.bytes, file.delivered, list);
+  std::stable_sort(list->begin(), list->end(), LessLensDictionaryRecord);
 }
-BENCHMARK(BM_InitializeFullStoreVsRead)->UseManualTime();
 
-void BM_LoadLensListVsRead(benchmark::State& state) {
+void BM_LoadLensList(benchmark::State& state) {
   quvax::testing::DataRoot root;
-  root.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(Records(static_cast<std::size_t>(state.range(0)), 10, 2)));
-  LensRecordList list;
-  quvax::bench::RunAgainstFloor(
+  root.Write(kLensDictionaryStorePath,
+             quvax::store::MakeLensStore(Records(static_cast<std::size_t>(state.range(0)), 10, 2)));
+  LensRecordList list, floor_list;
+  quvax::bench::RunAgainstFloors(
       state,
       [&] {
         LoadLensListFile(kLensDictionaryStorePath, &list, true);
         benchmark::DoNotOptimize(list.data());
       },
       [&] {
-        WholeFile file;
-        ReadWholeFile(kLensDictionaryStorePath, &file);
-        benchmark::DoNotOptimize(file.bytes.data());
-      });
+        ReadDecodeSort(kLensDictionaryStorePath, &floor_list);
+        benchmark::DoNotOptimize(floor_list.data());
+      },
+      "read",
+      [&] { benchmark::DoNotOptimize(Read(kLensDictionaryStorePath).data()); }, [&] { list.clear(); });
   state.counters["records"] = static_cast<double>(list.size());
 }
-BENCHMARK(BM_LoadLensListVsRead)->Arg(10000)->Arg(100000)->UseManualTime();
+BENCHMARK(BM_LoadLensList)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A store of six files at their sizes (the two dictionaries at the size
+// asked, the backup one in twenty lenses shorter and older), and the
+// download folder's file: the seven files initialisation reads.
+class FullStore {
+ public:
+  explicit FullStore(std::size_t records)
+      : backup_(quvax::store::MakeLensStore(Records(records - records / 20, 10, 1))) {
+    for (const StoreFile& file : kStoreFileTable) {
+      root_.Write(DataFolderPath(file.name), std::vector<std::uint8_t>(static_cast<std::size_t>(file.minimum_size) + 1000, 7));
+      paths_.push_back(DataFolderPath(file.name));
+    }
+    root_.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(Records(records, 10, 1)));
+    root_.Write(DataFolderPath("DOWNLOAD_FOLDER.TXT"), std::string(kDataFolder) + "downloads");
+    paths_.push_back(DataFolderPath("DOWNLOAD_FOLDER.TXT"));
+    PutBackup();
+    for (const std::string& path : paths_) bytes_ += static_cast<double>(GetFileLength(path.c_str()));
+  }
+  // Initialisation deletes the backup once the logs are written.
+  void PutBackup() { root_.Write(kLensDictionaryBackupPath, backup_); }
+  const std::vector<std::string>& paths() const { return paths_; }
+  double bytes() const { return bytes_; }
+
+ private:
+  quvax::testing::DataRoot root_;
+  std::vector<std::uint8_t> backup_;
+  std::vector<std::string> paths_;
+  double bytes_ = 0;
+};
+
+void BM_InitializeWithBackup(benchmark::State& state) {
+  FullStore store(static_cast<std::size_t>(state.range(0)));
+  double peak = 0;
+  quvax::bench::RunAgainstFloors(
+      state,
+      [&] {
+        ResetPeak();
+        const std::int64_t before = StatusField("VmRSS:");
+        QuvaxInitialize();
+        QuvaxTerminate();
+        peak = std::max(peak, static_cast<double>(StatusField("VmHWM:") - before));
+      },
+      [&] {
+        // Every file initialisation reads, and the two dictionaries decoded and sorted.
+        LensRecordList backup, current;
+        for (const std::string& path : store.paths()) {
+          WholeFile file;
+          ReadWholeFile(path.c_str(), &file);
+          if (path == kLensDictionaryStorePath || path == kLensDictionaryBackupPath) {
+            LensRecordList& list = path == kLensDictionaryStorePath ? current : backup;
+            DecodeLensStore(&file.bytes, file.delivered, &list);
+            std::stable_sort(list.begin(), list.end(), LessLensDictionaryRecord);
+          }
+        }
+        benchmark::DoNotOptimize(current.data());
+        benchmark::DoNotOptimize(backup.data());
+      },
+      "read",
+      [&] {
+        for (const std::string& path : store.paths()) benchmark::DoNotOptimize(Read(path).data());
+      },
+      [&] { store.PutBackup(); });
+  state.counters["peak_x_files"] = peak / store.bytes();
+  state.counters["files_MB"] = store.bytes() / 1e6;
+}
+BENCHMARK(BM_InitializeWithBackup)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Where initialisation's time goes at the largest size: the read of every
+// file, the decode and the library's sort of both dictionaries, and the rest
+// (the comparison, the logs, the checks).
+void BM_InitializeTimeSplit(benchmark::State& state) {
+  FullStore store(static_cast<std::size_t>(state.range(0)));
+  double read = 0, decode = 0, sort = 0, whole = 0;
+  for (auto _ : state) {
+    std::vector<WholeFile> files(store.paths().size());
+    auto t = Clock::now();
+    for (std::size_t i = 0; i < files.size(); ++i) ReadWholeFile(store.paths()[i].c_str(), &files[i]);
+    read += Seconds(t);
+    LensRecordList lists[2];
+    t = Clock::now();
+    for (std::size_t i = 0, n = 0; i < files.size(); ++i) {
+      if (store.paths()[i] != kLensDictionaryStorePath && store.paths()[i] != kLensDictionaryBackupPath) continue;
+      DecodeLensStore(&files[i].bytes, files[i].delivered, &lists[n++]);
+    }
+    decode += Seconds(t);
+    files.clear();
+    t = Clock::now();
+    for (LensRecordList& list : lists) SortLensList(&list);
+    sort += Seconds(t);
+    for (LensRecordList& list : lists) LensRecordList().swap(list);
+    store.PutBackup();
+    t = Clock::now();
+    QuvaxInitialize();
+    QuvaxTerminate();
+    whole += Seconds(t);
+    state.SetIterationTime(Seconds(t));
+  }
+  const double rounds = static_cast<double>(state.iterations());
+  state.counters["read_ms"] = read / rounds * 1e3;
+  state.counters["decode_ms"] = decode / rounds * 1e3;
+  state.counters["sort_ms"] = sort / rounds * 1e3;
+  state.counters["rest_ms"] = (whole - read - decode - sort) / rounds * 1e3;
+  state.counters["initialize_ms"] = whole / rounds * 1e3;
+}
+BENCHMARK(BM_InitializeTimeSplit)->Arg(1000000)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

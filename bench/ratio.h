@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 namespace quvax::bench {
 
@@ -31,6 +32,32 @@ void RunAgainstFloor(benchmark::State& state, Work work, Floor floor, Prepare pr
 template <typename Work, typename Floor>
 void RunAgainstFloor(benchmark::State& state, Work work, Floor floor) {
   RunAgainstFloor(state, work, floor, [] {});
+}
+
+// As RunAgainstFloor, with a second, simpler floor timed in the same round
+// and reported beside the first as x_<name> (a raw read beside a read,
+// decode and sort, say).
+template <typename Work, typename Floor, typename Second, typename Prepare>
+void RunAgainstFloors(benchmark::State& state, Work work, Floor floor, const std::string& second_name, Second second,
+                      Prepare prepare) {
+  using Clock = std::chrono::steady_clock;
+  double second_seconds = 0;
+  double work_seconds = 0;
+  auto timed_second = [&] {
+    const auto t0 = Clock::now();
+    second();
+    second_seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  };
+  auto timed_work = [&] {
+    const auto t0 = Clock::now();
+    work();
+    work_seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  };
+  RunAgainstFloor(state, timed_work, floor, [&] {
+    prepare();
+    timed_second();
+  });
+  state.counters["x_" + second_name] = second_seconds > 0 ? work_seconds / second_seconds : 0;
 }
 
 }  // namespace quvax::bench

@@ -1,5 +1,8 @@
 #include "framework/mutex.h"
 
+#include <chrono>
+#include <thread>
+
 namespace platform = quvax::platform;
 
 CMutexObject::~CMutexObject() = default;
@@ -31,3 +34,65 @@ std::uint32_t CWinMutex::TryLock() {
 
 void CWinMutex::ResetSignal() { platform::ResetEvent(signal_handle_); }
 void CWinMutex::SetSignal() { platform::SetEvent(signal_handle_); }
+
+namespace {
+
+// Waits that are usually short (a reader's call) but may last (a reader's
+// file read): a while of yielding, then short sleeps.
+template <typename Done>
+void WaitUntil(Done done) {
+  for (int round = 0; !done(); ++round) {
+    if (round < 1000) {
+      std::this_thread::yield();
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+  }
+}
+
+}  // namespace
+
+std::atomic<std::uint32_t>& ReaderSlots::Mine() {
+  static std::atomic<std::uint32_t> next_thread{0};
+  thread_local const std::size_t slot = next_thread.fetch_add(1, std::memory_order_relaxed) % kSlots;
+  return slots_[slot].count;
+}
+
+void ReaderSlots::WaitUntilEmpty() {
+  for (Slot& slot : slots_) WaitUntil([&] { return slot.count.load() == 0; });
+}
+
+std::uint32_t CWinSharedMutex::Lock() {
+  const std::uint32_t waited = CWinMutex::Lock();
+  // New readers see the flag and wait; those inside are waited for.
+  writing_.store(true);
+  readers_.WaitUntilEmpty();
+  return waited;
+}
+
+std::uint32_t CWinSharedMutex::Unlock() {
+  writing_.store(false);
+  return CWinMutex::Unlock();
+}
+
+std::uint32_t CWinSharedMutex::TryLock() {
+  if (CWinMutex::TryLock() == 0) return 0;
+  writing_.store(true);
+  readers_.WaitUntilEmpty();
+  return 1;
+}
+
+void CWinSharedMutex::LockShared() {
+  std::atomic<std::uint32_t>& mine = readers_.Mine();
+  for (;;) {
+    mine.fetch_add(1);
+    if (!writing_.load()) return;
+    // A writer holds or is taking the lock: out of its way, and asleep on
+    // the semaphore until it lets go.
+    mine.fetch_sub(1);
+    CWinMutex::Lock();
+    CWinMutex::Unlock();
+  }
+}
+
+void CWinSharedMutex::UnlockShared() { readers_.Mine().fetch_sub(1); }

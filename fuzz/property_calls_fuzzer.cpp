@@ -20,9 +20,6 @@
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/guarded_buffer.h"
 #include "interface/quvax.h"
-#include "lensdata/store/store_file.h"
-#include "lensdata/store/store_paths.h"
-#include "tests/support/master_records.h"
 #include "tests/support/property_selectors.h"
 
 namespace {
@@ -50,7 +47,7 @@ class Session {
 
   void Run() {
     QUVAX_FUZZ_CHECK(QuvaxInitialize() == 0);
-    WriteSmallStore();
+    quvax::fuzz::WriteSmallAumStore(quvax::fuzz::FreshDataRoot(), kStoreLenses);
     for (std::size_t k = 0; k < 3; ++k) {
       QUVAX_FUZZ_CHECK(QuvaxCreateEmptyRef(kKinds[k], in_->U32(), &refs_[k]) == 0 && refs_[k] != nullptr);
     }
@@ -102,25 +99,6 @@ class Session {
   }
 
   std::uint32_t PickSize() { return quvax::fuzz::PickSizeAround(in_, need_); }
-
-  // A lens list and master data of a few lenses in the store (written after
-  // the initialisation, whose check would take them for a damaged store):
-  // every '.AUM' reference reads and sorts its master, and the built-in one
-  // would make each run a hundred times slower without reaching more code.
-  static void WriteSmallStore() {
-    const quvax::testing::DataRoot& root = quvax::fuzz::FreshDataRoot();
-    const LensRecordList lenses = quvax::fuzz::BuiltinRecords(kStoreLenses);
-    std::vector<quvax::testing::MasterLens> records;
-    for (const LensDictionaryRecord& lens : lenses) {
-      const auto tele = static_cast<std::uint16_t>(lens.tele_end);
-      records.push_back({static_cast<std::uint16_t>(lens.lens_id), tele,
-                         static_cast<std::uint16_t>(lens.wide_end == lens.tele_end ? 0 : lens.wide_end)});
-    }
-    std::vector<std::uint8_t> master = quvax::testing::MakeMasterImage(records);
-    quvax::store::ScrambleWhole(&master);
-    root.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(lenses));
-    root.Write(kLensMasterStorePath, master);
-  }
 
   // The '.AUM' kind's arrays of text pointers: a host gives pointers to
   // texts it owns, not arbitrary bytes. The texts are the given bytes cut at

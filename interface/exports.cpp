@@ -38,9 +38,10 @@ std::uint32_t WithReference(QuvaxRef ref, Call call) noexcept {
     const RegistryUse use;
     CRefRegistry* registry = use.registry();
     if (registry == nullptr) return kErrNotReady;
-    CDaxParse* reference = registry->Find(ref);
-    if (reference == nullptr || reference->GetType() != kTypeReference) return kErrInvalidParameter;
-    return call(reference);
+    // Held for the whole call: a release on another thread waits for it.
+    const CRefRegistry::Use found(*registry, ref);
+    if (found.reference() == nullptr) return kErrInvalidParameter;
+    return call(found.reference());
   });
 }
 

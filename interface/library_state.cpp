@@ -1,9 +1,9 @@
 #include "interface/library_state.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
-#include <thread>
+
+#include "framework/mutex.h"
 
 namespace {
 
@@ -11,20 +11,12 @@ enum Phase : int { kUninitialised, kChanging, kInitialised };
 
 std::atomic<int> g_phase{kUninitialised};
 std::atomic<CRefRegistry*> g_registry{nullptr};
-// Calls that may hold the registry they found. A call counts itself before
-// it looks, and a terminate withdraws the registry before it waits for the
-// count to reach 0, so a call either sees no registry or is waited for.
-std::atomic<std::uint32_t> g_calls{0};
-
-void WaitForCalls() {
-  for (int round = 0; g_calls.load() != 0; ++round) {
-    if (round < 1000) {
-      std::this_thread::yield();
-    } else {
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-  }
-}
+// Calls that may hold the registry they found, counted per group of
+// threads (calls on many threads write no common line). A call counts
+// itself before it looks, and a terminate withdraws the registry before it
+// waits for the counts to reach 0, so a call either sees no registry or is
+// waited for.
+ReaderSlots g_calls;
 
 }  // namespace
 
@@ -32,13 +24,13 @@ RegistryUse::RegistryUse() : registry_(nullptr) {
   // Without a registry a call is not counted at all: calls that find none
   // must not keep a terminate waiting for the count to fall to 0.
   if (g_registry.load() == nullptr) return;
-  g_calls.fetch_add(1);
+  count_ = &g_calls.Mine();
+  count_->fetch_add(1);
   registry_ = g_registry.load();
-  counted_ = true;
 }
 
 RegistryUse::~RegistryUse() {
-  if (counted_) g_calls.fetch_sub(1);
+  if (count_ != nullptr) count_->fetch_sub(1);
 }
 
 bool BeginInitialize() {
@@ -55,7 +47,7 @@ CRefRegistry* BeginTerminate() {
   int expected = kInitialised;
   if (!g_phase.compare_exchange_strong(expected, kChanging)) return nullptr;
   CRefRegistry* registry = g_registry.exchange(nullptr);
-  WaitForCalls();
+  g_calls.WaitUntilEmpty();
   return registry;
 }
 

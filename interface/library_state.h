@@ -23,7 +23,7 @@ class RegistryUse {
 
  private:
   CRefRegistry* registry_;
-  bool counted_ = false;
+  std::atomic<std::uint32_t>* count_ = nullptr;
 };
 
 // Initialisation and termination take turns: one of them at a time changes

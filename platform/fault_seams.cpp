@@ -1,5 +1,5 @@
-// The tests' fault seams, the same for both backends: deletions, writes,
-// reads and allocations that fail on purpose.
+// The tests' seams, the same for both backends: deletions, writes, reads and
+// allocations that fail on purpose, and a file clock running ahead.
 #include <atomic>
 
 #include "platform/allocation.h"
@@ -34,6 +34,7 @@ class Countdown {
 };
 
 Countdown g_read_failure;
+std::atomic<std::int64_t> g_file_clock_offset{0};
 Countdown g_allocation_failure;
 std::atomic<std::int64_t> g_live_allocations{0};
 }  // namespace
@@ -45,6 +46,9 @@ bool DeleteRefusedForTesting(const char* path) {
 }
 void SetWriteFailureForTesting(bool fail) { g_write_failure = fail; }
 bool WriteRefusedForTesting() { return g_write_failure; }
+
+void SetFileClockOffsetForTesting(std::int64_t offset) { g_file_clock_offset = offset; }
+std::int64_t FileClockOffsetForTesting() { return g_file_clock_offset; }
 
 void FailReadForTesting(std::uint64_t nth) { g_read_failure.Arm(nth); }
 bool ReadRefusedForTesting() { return g_read_failure.Fires(); }

@@ -81,6 +81,34 @@ enum class FollowLink { Yes, No };
 // reparse point) is not listed: the answer is false, as for a missing folder.
 bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries, FollowLink follow = FollowLink::Yes);
 
+// What tells whether a folder's entries may have changed: which folder it is
+// and the times the system keeps for it. Two equal stamps of one path mean
+// no entry was added, removed or renamed in between, provided the later
+// change came at least kFolderStampStep after the earlier stamp's times
+// (file systems keep those times in steps; FAT's are 2 s).
+struct FolderStamp {
+  std::uint64_t identity[2] = {0, 0};  // device and file number; the creation time on Windows
+  std::int64_t changed[2] = {0, 0};    // the times of its last changes, in ns of the file clock
+  bool operator==(const FolderStamp& other) const {
+    return identity[0] == other.identity[0] && identity[1] == other.identity[1] && changed[0] == other.changed[0] &&
+           changed[1] == other.changed[1];
+  }
+};
+inline constexpr std::int64_t kFolderStampStep = 2'000'000'000;
+
+// False when the path is not a folder (a link to one counts as the folder).
+bool GetFolderStamp(const char* folder, FolderStamp* stamp);
+// Whether the folder's file system keeps such stamps: a local one that sets
+// a folder's times whenever its entries change. Elsewhere (FAT, network
+// shares, file systems in user space) equal stamps prove nothing.
+bool FolderStampsAreKept(const char* folder);
+// The clock the file system's times come from, now, in ns.
+std::int64_t FileClockNow();
+// For tests: FileClockNow runs this many ns ahead, so that folders made just
+// now pass for old ones. 0 restores it.
+void SetFileClockOffsetForTesting(std::int64_t offset);
+std::int64_t FileClockOffsetForTesting();
+
 // True when the path itself is a symbolic link, junction or other reparse
 // point, whatever it points at (or whether it points anywhere).
 bool IsLink(const char* path);

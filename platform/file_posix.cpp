@@ -6,6 +6,8 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -203,6 +205,42 @@ bool RemoveDirectory(const char* path) {
 bool CreateDirectory(const char* path) {
   const std::string native = NativePath(path);
   return !native.empty() && ::mkdir(native.c_str(), 0777) == 0;
+}
+
+bool GetFolderStamp(const char* folder, FolderStamp* stamp) {
+  const std::string native = NativePath(folder);
+  struct stat st;
+  if (native.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  stamp->identity[0] = static_cast<std::uint64_t>(st.st_dev);
+  stamp->identity[1] = static_cast<std::uint64_t>(st.st_ino);
+  // The entries' change sets the modification time, which a program may set
+  // back; the status change time it cannot, and it moves with every change.
+  stamp->changed[0] = std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+  stamp->changed[1] = std::int64_t{st.st_ctim.tv_sec} * 1'000'000'000 + st.st_ctim.tv_nsec;
+  return true;
+}
+
+bool FolderStampsAreKept(const char* folder) {
+  const std::string native = NativePath(folder);
+  struct statfs fs;
+  if (native.empty() || ::statfs(native.c_str(), &fs) != 0) return false;
+  switch (static_cast<std::uint32_t>(fs.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // XFS
+    case 0x9123683E:  // Btrfs
+    case 0x01021994:  // tmpfs
+    case 0xF2F52010:  // F2FS
+    case 0x794C7630:  // overlayfs
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::int64_t FileClockNow() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec + FileClockOffsetForTesting();
 }
 
 bool IsLink(const char* path) {

@@ -164,6 +164,48 @@ bool CreateDirectory(const char* path) {
   return path != nullptr && *path != '\0' && ::CreateDirectoryA(path, nullptr) != FALSE;
 }
 
+namespace {
+
+std::int64_t Nanoseconds(const FILETIME& time) {
+  const std::uint64_t ticks = (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+  return static_cast<std::int64_t>(ticks) * 100;  // 100 ns ticks since 1601
+}
+
+}  // namespace
+
+bool GetFolderStamp(const char* folder, FolderStamp* stamp) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (folder == nullptr || *folder == '\0' || ::GetFileAttributesExA(folder, GetFileExInfoStandard, &data) == FALSE ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return false;
+  }
+  // A folder put in another's place has another creation time; adding,
+  // removing or renaming an entry moves the folder's last write time.
+  stamp->identity[0] = static_cast<std::uint64_t>(Nanoseconds(data.ftCreationTime));
+  stamp->identity[1] = 0;
+  stamp->changed[0] = Nanoseconds(data.ftLastWriteTime);
+  stamp->changed[1] = 0;
+  return true;
+}
+
+bool FolderStampsAreKept(const char* folder) {
+  if (folder == nullptr || *folder == '\0') return false;
+  char volume[MAX_PATH + 1];
+  char system[MAX_PATH + 1];
+  if (::GetVolumePathNameA(folder, volume, sizeof volume) == FALSE ||
+      ::GetVolumeInformationA(volume, nullptr, 0, nullptr, nullptr, nullptr, system, sizeof system) == FALSE) {
+    return false;
+  }
+  // FAT and exFAT leave a folder's write time alone when files come and go.
+  return std::strcmp(system, "NTFS") == 0 || std::strcmp(system, "ReFS") == 0;
+}
+
+std::int64_t FileClockNow() {
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  return Nanoseconds(now) + FileClockOffsetForTesting();
+}
+
 bool IsLink(const char* path) {
   if (path == nullptr || *path == '\0') return false;
   const DWORD attributes = ::GetFileAttributesA(path);

@@ -69,3 +69,15 @@ host lenses | sed -n 1,4p
 host lenses | tail -1
 log "a camera ZTA data file from a generated per-lens source file"
 camera_zta 8719
+log "the '.AUM' exchange with a camera: generated containers A and B, ZTA list and CAMZTA files"
+camera="C:/Users/Public/Documents/camera"
+sample=$(host aum sample "$camera" | tr -d '\r')
+printf '%s\n' "$sample"
+camera_data=(--container-a "$camera/container-a.bin" --container-b "$camera/container-b.bin" --zta-list "$camera/zta-list.bin")
+host aum status "${camera_data[@]}" | tr -d '\r' | sed -n '/^index/,+8p;/lens status records/p'
+mapfile -t wanted < <(printf '%s\n' "$sample" | sed -n 's/^  want: //p')
+host aum slots --zta-list "$camera/zta-list.bin" --want "${wanted[0]}" --want "${wanted[1]}" --files "$camera/slots" |
+  tr -d '\r' | sed -n '/^slot /,/^  slot 3/p'
+host aum image --container-b "$camera/container-b.bin" --container-a "$camera/container-a.bin" \
+  "$camera/lens-correction.bin" | tr -d '\r' | sed -n '/^entry/,$p'
+host aum possessed | tr -d '\r' | sed -n '/^Detect/,/possessed lenses/p'

@@ -7,7 +7,9 @@
 #include <fstream>
 
 #include "fuzz/support/guarded_buffer.h"
+#include "lensdata/store/store_file.h"
 #include "lensdata/store/store_paths.h"
+#include "tests/support/master_records.h"
 #include "lensdata/zta/zta_source_file.h"
 
 namespace quvax::fuzz {
@@ -36,6 +38,20 @@ LensRecordList BuiltinRecords(std::size_t count) {
   CopyBuiltinLensTable(&records, true);
   if (records.size() > count) records.resize(count);
   return records;
+}
+
+void WriteSmallAumStore(const quvax::testing::DataRoot& root, std::size_t count) {
+  const LensRecordList lenses = BuiltinRecords(count);
+  std::vector<quvax::testing::MasterLens> records;
+  for (const LensDictionaryRecord& lens : lenses) {
+    const auto tele = static_cast<std::uint16_t>(lens.tele_end);
+    records.push_back({static_cast<std::uint16_t>(lens.lens_id), tele,
+                       static_cast<std::uint16_t>(lens.wide_end == lens.tele_end ? 0 : lens.wide_end)});
+  }
+  std::vector<std::uint8_t> master = quvax::testing::MakeMasterImage(records);
+  quvax::store::ScrambleWhole(&master);
+  root.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(lenses));
+  root.Write(kLensMasterStorePath, master);
 }
 
 bool SameRecords(const LensRecordList& a, const LensRecordList& b) {

@@ -37,6 +37,13 @@ LensRecordList BuiltinRecords(std::size_t count);
 // The same records in the same order, byte for byte (the record has no padding).
 bool SameRecords(const LensRecordList& a, const LensRecordList& b);
 
+// A lens list and master data of the first count built-in lenses, as the
+// store files of the data folder (written after an initialisation, whose
+// check would take them for a damaged store): an '.AUM' reference reads and
+// sorts its master at creation, and the built-in one would make each run a
+// hundred times slower without reaching more code.
+void WriteSmallAumStore(const quvax::testing::DataRoot& root, std::size_t count);
+
 // A buffer size for a call, from the input: 0, 1, around the size the last
 // size query answered (need), huge, or small raw values.
 std::uint32_t PickSizeAround(ByteReader* in, std::uint32_t need);

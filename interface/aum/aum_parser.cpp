@@ -95,6 +95,7 @@ DaxResult DaxAsymmetryUMParser::InitializeEx(CDaxStream*) { return kErrNotSuppor
 DaxResult DaxAsymmetryUMParser::Reflect() { return kErrNotSupported; }
 
 DaxResult DaxAsymmetryUMParser::LoadMasterRecords(const std::uint8_t* image, std::uint32_t size) {
+  lookup_.reset();
   master_.Read(image, size);
 
   // The first lens-list record of each lens id and focal lengths, in list order.
@@ -143,10 +144,17 @@ DaxResult DaxAsymmetryUMParser::LoadLensMaster(std::uint32_t camera_model_id) {
     // the reference is still made with its lens list.
     master_.records.clear();
     master_.records.shrink_to_fit();
+    lookup_.reset();
     return kErrNoMemory;
   }
   // Without memory for it there is no camera model, and every user of the
   // model takes it as one that supports nothing.
   camera_model_.reset(new (std::nothrow) CDaxCameraModel(camera_model_id));
-  return kDaxOk;
+  try {
+    return BuildLensStatusList();
+  } catch (const std::bad_alloc&) {
+    // The reference is still made; its status list stays empty until a
+    // camera container or list rebuilds it.
+    return kErrNoMemory;
+  }
 }

@@ -8,6 +8,7 @@
 #include "framework/byte_order.h"
 #include "interface/aum/aum_parser.h"
 #include "interface/aum/camzta_files.h"
+#include "interface/aum/lens_status_list.h"
 #include "interface/maintenance/update_logs.h"
 #include "interface/property_values.h"
 
@@ -179,12 +180,40 @@ DaxResult SetLensId(Parser& parser, std::uint32_t, std::uint32_t size, const voi
   return kDaxOk;
 }
 
+// 0x2024, 0x2025
+DaxResult StatusCountData(Parser& parser, std::uint32_t, std::uint32_t, void* out) {
+  return WriteU32Property(static_cast<std::uint32_t>(parser.LensStatusList().size()), out);
+}
+DaxResult StatusRecordSize(Parser& parser, std::uint32_t param, std::uint32_t* bytes) {
+  if (param >= parser.LensStatusList().size()) return kErrListIndex;
+  *bytes = kLensStatusRecordSize;
+  return kDaxOk;
+}
+DaxResult StatusRecordData(Parser& parser, std::uint32_t param, std::uint32_t, void* out) {
+  SpanWriter writer(out, kLensStatusRecordSize);
+  WriteLensStatusRecord(parser.LensStatusList()[param], &writer);
+  return kDaxOk;
+}
+
+// 0x100041D, 0x1000442: the camera's containers. Null data is no image at
+// all and changes nothing; data the reader refuses leaves the container
+// absent, and the answer is 0 as for any image.
+DaxResult SetContainerB(Parser& parser, std::uint32_t, std::uint32_t size, const void* data) {
+  if (data == nullptr) return kErrInvalidParameter;
+  return parser.SetCameraContainerB(data, size);
+}
+DaxResult SetContainerA(Parser& parser, std::uint32_t, std::uint32_t size, const void* data) {
+  if (data == nullptr) return kErrInvalidParameter;
+  return parser.SetCameraContainerA(data, size);
+}
+
 // 0x1000453: with param 1 the camera's statuses only; else the CAMZTA files
-// are assigned first, then the list is read. Reading the list is the camera
-// exchange's, not served yet.
-DaxResult SetCameraZtaList(Parser& parser, std::uint32_t param, std::uint32_t, const void*) {
-  if (param != 1) parser.AssignCamZtaFiles();
-  return kErrNotSupported;
+// are assigned first, then the list is read.
+DaxResult SetCameraZtaList(Parser& parser, std::uint32_t param, std::uint32_t size, const void* data) {
+  if (data == nullptr) return kErrInvalidParameter;
+  if (param == 1) return parser.UpdateZtaStatusFromCamera(data, size);
+  parser.AssignCamZtaFiles();
+  return parser.ParseCameraZtaList(data, size);
 }
 
 constexpr PropertyRow kRows[] = {
@@ -193,16 +222,17 @@ constexpr PropertyRow kRows[] = {
     {kPropDetectFromCamera, kTypeU32, SwitchSize, true, CameraSwitchData, SetCameraSwitch},
     {kPropDetectFromDownload, kTypeU32, SwitchSize, true, DownloadSwitchData, SetDownloadSwitch},
     {kPropPossessionChanged, kTypeU32, FourBytes, true, ChangedData, nullptr},
-    // The lens status list and the camera's containers come with the camera exchange.
-    {kPropStatusCount, kTypeU32, nullptr, true, nullptr, nullptr},
-    {kPropStatusRecord, kTypeBlock, nullptr, true, nullptr, nullptr},
+    {kPropStatusCount, kTypeU32, FourBytes, true, StatusCountData, nullptr},
+    {kPropStatusRecord, kTypeBlock, StatusRecordSize, true, StatusRecordData, nullptr},
     {kPropDetectDownloads, kTypeTextPointers, DetectSize, false, nullptr, nullptr},
     {kPropCameraSlots, kTypeTextPointers, SlotsSize, true, SlotsData, SetSlots},
     {kPropSlotFile, kTypeFileBlock, SlotFileSize, true, SlotFileData, nullptr},
     {kPropLensName, kTypeText, nullptr, true, nullptr, SetLensName},
     {kPropLensId, kTypeU32, nullptr, true, nullptr, SetLensId},
-    {kPropContainerB, kTypeBlock, nullptr, true, nullptr, nullptr},
-    {kPropContainerA, kTypeBlock, nullptr, true, nullptr, nullptr},
+    // The camera's containers and list are only given; the image built from
+    // container B goes to callers of the builder, not to the host.
+    {kPropContainerB, kTypeBlock, nullptr, true, nullptr, SetContainerB},
+    {kPropContainerA, kTypeBlock, nullptr, true, nullptr, SetContainerA},
     {kPropCameraZtaList, kTypeBlock, nullptr, true, nullptr, SetCameraZtaList},
 };
 

@@ -1,5 +1,7 @@
 #include "interface/aum/camzta_files.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <unordered_map>
 
 #include "framework/byte_order.h"
@@ -99,6 +101,28 @@ std::uint32_t GetZtaFileVersion(const std::string& name) {
   ByteReader reader(head, sizeof head, kLittleEndian);
   reader.Skip(kVersionOffset);
   return reader.U16();
+}
+
+std::vector<std::uint8_t> MakeCamZtaFile(std::uint16_t version, std::uint32_t size, std::uint8_t fill) {
+  std::vector<std::uint8_t> bytes(std::max<std::uint32_t>(size, kVersionedHeadSize + 1), fill);
+  SpanWriter writer(bytes.data(), bytes.size(), kLittleEndian);
+  writer.Seek(kVersionOffset);
+  writer.U16(version);
+  return bytes;
+}
+
+std::string CamZtaFileName(const char prefix[2], std::uint32_t data_code, CamZtaKind kind) {
+  if (data_code == 0 || data_code > 9999) return {};
+  char name[16];
+  const char* letter = nullptr;
+  switch (kind) {
+    case CamZtaKind::kPlain: letter = ""; break;
+    case CamZtaKind::kExtender: letter = "E"; break;
+    case CamZtaKind::kTele70: letter = "L"; break;
+    case CamZtaKind::kNone: return {};
+  }
+  std::snprintf(name, sizeof name, "%c%c%04u%s.bin", prefix[0], prefix[1], static_cast<unsigned>(data_code), letter);
+  return name;
 }
 
 void DaxAsymmetryUMParser::DetectLensesFromDownloadFolder() {

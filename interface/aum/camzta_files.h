@@ -39,3 +39,12 @@ DaxResult ReadZtaFile(const std::string& name, std::uint32_t size, void* buffer)
 std::uint32_t GetZtaFileSize(const std::string& name);
 // The u16 at bytes 6 and 7, little-endian, of a file longer than 16 bytes; else 0.
 std::uint32_t GetZtaFileVersion(const std::string& name);
+
+// The bytes of a CAMZTA file as its outside writer leaves one, as far as
+// the library reads it: size bytes (at least the 17 that carry a version)
+// with the version word in its place and fill everywhere else.
+std::vector<std::uint8_t> MakeCamZtaFile(std::uint16_t version, std::uint32_t size, std::uint8_t fill = 0);
+// The file name "<prefix><data code, four digits><kind letter>.bin" (no
+// letter for the plain kind); empty when the code does not take four digits
+// or the kind is none.
+std::string CamZtaFileName(const char prefix[2], std::uint32_t data_code, CamZtaKind kind);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include "framework/dax_exception.h"
@@ -160,4 +161,50 @@ bool ListFiles(const std::string& folder, const char* pattern, std::vector<std::
   std::sort(found.begin(), found.end(), LessIgnoringCase);
   names->insert(names->end(), found.begin(), found.end());
   return true;
+}
+
+namespace {
+
+// The last listing of the download folder that can be kept, and what it was made of.
+struct KeptListing {
+  std::string folder;
+  quvax::platform::FolderStamp stamp;
+  std::shared_ptr<const std::vector<std::string>> names;
+};
+
+std::mutex& KeptListingMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+KeptListing& Kept() {
+  static KeptListing kept;
+  return kept;
+}
+
+}  // namespace
+
+std::shared_ptr<const std::vector<std::string>> ListDownloadFolder() {
+  namespace platform = quvax::platform;
+  const std::string folder = GetDownloadFolder();
+  // The clock first, then the stamp, then the listing: a change after the
+  // clock reading shows in a later stamp, unless the stamp's times were
+  // within a step of it, and then nothing is kept.
+  const std::int64_t now = platform::FileClockNow();
+  platform::FolderStamp stamp;
+  const bool stamped = platform::GetFolderStamp(folder.c_str(), &stamp);
+  if (stamped) {
+    std::lock_guard<std::mutex> lock(KeptListingMutex());
+    const KeptListing& kept = Kept();
+    if (kept.names && kept.folder == folder && kept.stamp == stamp) return kept.names;
+  }
+  auto names = std::make_shared<std::vector<std::string>>();
+  ListFiles(folder, "*.bin", names.get());
+  const std::int64_t changed = std::max(stamp.changed[0], stamp.changed[1]);
+  if (stamped && changed < now - platform::kFolderStampStep && platform::FolderStampsAreKept(folder.c_str())) {
+    KeptListing listing{folder, stamp, names};
+    std::lock_guard<std::mutex> lock(KeptListingMutex());
+    std::swap(Kept(), listing);
+  }
+  return names;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,3 +56,9 @@ bool DeleteFolderTree(const std::string& folder);
 bool ListFiles(const std::string& folder, const char* pattern, std::vector<std::string>* names);
 
 bool MatchesFilePattern(const char* name, const char* pattern);
+
+// What ListFiles gives for "*.bin" in the download folder now: the folder
+// is listed anew, unless it is provably unchanged since a listing kept from
+// an earlier call (the same folder text and stamp, on a file system that
+// keeps stamps, the stamp a whole stamp step older than that listing).
+std::shared_ptr<const std::vector<std::string>> ListDownloadFolder();

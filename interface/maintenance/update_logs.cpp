@@ -3,8 +3,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <map>
-#include <tuple>
 #include <vector>
 
 #include "framework/dax_exception.h"
@@ -31,10 +29,6 @@ std::string DisplayName(const LensDictionaryRecord& record, bool newer_mount_nam
   return name;
 }
 
-using LensKey = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>;
-
-LensKey KeyOf(const LensDictionaryRecord& record) { return {record.lens_id, record.tele_end, record.wide_end}; }
-
 void WriteLog(const char* log, const std::vector<std::string>& lines) {
   DaxResult code = kDaxOk;
   WinFileStreamPtr stream = OpenWinFileStreamOrThrow(UpdateLogPath(log).c_str(), kAccessWrite, kCreateAlways, &code);
@@ -54,25 +48,28 @@ void WriteUpdateLogs() {
   auto load = [](const char* path, LensRecordList* list) {
     if (LoadLensListFile(path, list, true) == kErrNoMemory) throw std::bad_alloc();
   };
-  LensRecordList old_list;
-  load(kLensDictionaryBackupPath, &old_list);
-  if (old_list.empty()) return;
+  // Of the old list only the version of the first record of each lens id
+  // and focal lengths is kept, and the list goes before the current one is
+  // read: the two are never held whole at once.
+  LensVersionIndex old_versions;
+  {
+    LensRecordList old_list;
+    load(kLensDictionaryBackupPath, &old_list);
+    if (old_list.empty()) return;
+    old_versions.Build(old_list);
+  }
   LensRecordList added;
   load(kLensDictionaryStorePath, &added);
-
-  // The first old record of each lens id and focal lengths, found by key
-  // rather than by a walk of the old list for every new record.
-  std::map<LensKey, std::uint32_t> old_versions;
-  for (const LensDictionaryRecord& o : old_list) old_versions.emplace(KeyOf(o), o.data_version);
 
   // From the last record to the first, so the updated lenses come in the
   // reverse of list order; a lens found in the old list leaves the added ones.
   LensRecordList updated;
   std::vector<bool> known(added.size(), false);
   for (std::size_t i = added.size(); i-- > 0;) {
-    const auto found = old_versions.find(KeyOf(added[i]));
-    if (found == old_versions.end()) continue;
-    if (found->second < added[i].data_version) updated.push_back(added[i]);
+    const LensDictionaryRecord& r = added[i];
+    std::uint32_t old_version = 0;
+    if (!old_versions.Find(r.lens_id, r.wide_end, r.tele_end, &old_version)) continue;
+    if (old_version < r.data_version) updated.push_back(r);
     known[i] = true;
   }
   std::size_t kept = 0;

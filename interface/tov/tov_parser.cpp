@@ -1,5 +1,6 @@
 #include "interface/tov/tov_parser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -50,11 +51,6 @@ std::string DownloadFilePath(std::int32_t data_code) {
   return GetDownloadFolder() + "/" + std::to_string(data_code) + ".bin";
 }
 
-std::vector<std::string> DownloadedFiles() {
-  std::vector<std::string> names;
-  ListFiles(GetDownloadFolder(), "*.bin", &names);
-  return names;
-}
 
 const char* LogOf(std::uint32_t prop) {
   if (prop == kPropAddedLensLog) return kAddTovLog;
@@ -64,26 +60,41 @@ const char* LogOf(std::uint32_t prop) {
 
 }  // namespace
 
-std::string TovDisplayName(const LensDictionaryRecord& record) {
+void FormTovDisplayName(const LensDictionaryRecord& record, char (&name)[sizeof(LensDictionaryRecord::name)]) {
   namespace names = quvax::catalogue;
+  std::memset(name, 0, sizeof name);
+  std::size_t length = 0;
+  // Cut at 63 characters, so the terminator always fits.
+  auto append = [&](const char* text, std::size_t size) {
+    const std::size_t room = sizeof name - 1 - length;
+    const std::size_t taken = size < room ? size : room;
+    std::memcpy(name + length, text, taken);
+    length += taken;
+  };
+  auto append_text = [&](const char* text) { append(text, std::strlen(text)); };
   for (const auto& fixed : names::kFixedDisplayNames) {
-    if (fixed.data_code == record.data_code) return fixed.text;
+    if (fixed.data_code == record.data_code) return append_text(fixed.text);
   }
-  std::string name(record.name, strnlen(record.name, sizeof record.name));
+  append(record.name, strnlen(record.name, sizeof record.name));
   if ((record.flags & kCategoryNewerMount) != 0) {
     if ((record.flags & kLensFlagExtender14x) != 0) {
-      name = name + " + " + names::kNewerMountExtender14x;
+      append_text(" + ");
+      append_text(names::kNewerMountExtender14x);
     } else if ((record.flags & kLensFlagExtender2x) != 0) {
-      name = name + " + " + names::kNewerMountExtender2x;
+      append_text(" + ");
+      append_text(names::kNewerMountExtender2x);
     }
   } else if ((record.flags & kLensFlagExtender14x) != 0) {
-    name += " +1.4x";
+    append_text(" +1.4x");
   } else if ((record.flags & kLensFlagExtender2x) != 0) {
-    name += " +2x";
+    append_text(" +2x");
   }
-  // The record's name field holds 63 characters and the terminator.
-  if (name.size() > sizeof record.name - 1) name.resize(sizeof record.name - 1);
-  return name;
+}
+
+std::string TovDisplayName(const LensDictionaryRecord& record) {
+  char name[sizeof record.name];
+  FormTovDisplayName(record, name);
+  return std::string(name);
 }
 
 std::int32_t DataCodeOfFileName(const std::string& name) {
@@ -148,21 +159,48 @@ DaxTOVLensParser::~DaxTOVLensParser() = default;
 
 DaxResult DaxTOVLensParser::Initialize(std::uint32_t) {
   CopyBuiltinLensTable(&list_, false);
+  ListChanged(false);
   return LoadLensListFile(DataFolderPath(".000L.bin").c_str(), &list_, false);
+}
+
+void DaxTOVLensParser::ListChanged(bool duplicates_removed) {
+  index_.Clear();
+  duplicates_removed_ = duplicates_removed;
+}
+
+bool DaxTOVLensParser::IsDownloaded(std::uint32_t data_code) {
+  std::shared_ptr<const std::vector<std::string>> listing = ListDownloadFolder();
+  if (listing != listing_) {
+    // A new listing: its numbers, once, for every lens asked about until the next.
+    std::vector<std::uint32_t> codes;
+    codes.reserve(listing->size());
+    for (const std::string& name : *listing) {
+      const std::int32_t number = DataCodeOfFileName(name);
+      if (number != 0) codes.push_back(static_cast<std::uint32_t>(number));
+    }
+    std::sort(codes.begin(), codes.end());
+    downloaded_codes_.swap(codes);
+    listing_ = std::move(listing);
+  }
+  return std::binary_search(downloaded_codes_.begin(), downloaded_codes_.end(), data_code);
 }
 
 DaxResult DaxTOVLensParser::InitializeEx(CDaxStream*) { return kErrNotSupported; }
 DaxResult DaxTOVLensParser::Reflect() { return kErrNotSupported; }
 
 const LensDictionaryRecord* DaxTOVLensParser::FindLensRecord(std::uint32_t lens_id, std::uint32_t wide,
-                                                             std::uint32_t tele) const {
-  return ::FindLensRecord(list_, lens_id, wide, tele);
+                                                             std::uint32_t tele) {
+  if (!index_.IsBuilt()) index_.Build(list_);
+  return index_.Find(list_, lens_id, wide, tele);
 }
 
 DaxResult DaxTOVLensParser::SetPropertyData(std::uint32_t prop, std::uint32_t, std::uint32_t, std::uint32_t,
                                             std::uint32_t, const void*) {
   if (prop != kPropReloadLensList) return kErrNotSupported;
-  return LoadLensListFile(DataFolderPath(".000L.bin").c_str(), &list_, false);
+  const DaxResult loaded = LoadLensListFile(DataFolderPath(".000L.bin").c_str(), &list_, false);
+  // Also a reload without the file sorts the list again.
+  ListChanged(false);
+  return loaded;
 }
 
 DaxResult DaxTOVLensParser::GetPropertySize(std::uint32_t prop, std::uint32_t param, std::uint32_t param2,
@@ -198,7 +236,7 @@ DaxResult DaxTOVLensParser::GetPropertySize(std::uint32_t prop, std::uint32_t pa
       return answer(kPropertyTypeText, GetLogSize(UpdateLogPath(LogOf(prop)).c_str()));
     case kPropLensRecord: return answer(kTypeBlock, kLensRecordSize);
     case kPropDownloadedCodes: {
-      const std::uint64_t bytes = 4ull * DownloadedFiles().size();
+      const std::uint64_t bytes = 4ull * ListDownloadFolder()->size();
       return answer(kTypeU32Array, bytes > 0xFFFFFFFFull ? 0xFFFFFFFF : static_cast<std::uint32_t>(bytes));
     }
     default: return kErrNotSupported;
@@ -213,38 +251,44 @@ DaxResult DaxTOVLensParser::GetPropertyData(std::uint32_t prop, std::uint32_t pa
   if (sized != kDaxOk) return sized;
   if (needed > size) return kErrBufferTooSmall;
   if (out == nullptr) return kErrInvalidParameter;
-  const LensDictionaryRecord* lens = FindLensRecord(param, param2, param3);
+  // The lens the selector names, looked up only by the properties that take one.
+  auto lens = [&] { return FindLensRecord(param, param2, param3); };
   switch (prop) {
-    case kPropDataCode: return lens != nullptr ? WriteU32Property(lens->data_code, out) : kErrNotSupported;
-    case kPropFlags: return lens != nullptr ? WriteU32Property(lens->flags, out) : kErrNotSupported;
+    case kPropDataCode: {
+      const LensDictionaryRecord* record = lens();
+      return record != nullptr ? WriteU32Property(record->data_code, out) : kErrNotSupported;
+    }
+    case kPropFlags: {
+      const LensDictionaryRecord* record = lens();
+      return record != nullptr ? WriteU32Property(record->flags, out) : kErrNotSupported;
+    }
     case kPropStoreFileD: return ReadStoreFile(DataFolderPath(kStoreFileD).c_str(), out, size, true);
     case kPropStoreFileO: return ReadStoreFile(DataFolderPath(kStoreFileO).c_str(), out, size, true);
     case kPropDownloadFile:
-      return ReadStoreFile(DownloadFilePath(static_cast<std::int32_t>(lens->data_code)).c_str(), out, size, false);
+      // The size answer above found the lens.
+      return ReadStoreFile(DownloadFilePath(static_cast<std::int32_t>(lens()->data_code)).c_str(), out, size, false);
     case kPropDownloaded: {
-      if (lens == nullptr) return kErrNotSupported;
-      bool downloaded = false;
-      for (const std::string& name : DownloadedFiles()) {
-        const std::int32_t number = DataCodeOfFileName(name);
-        downloaded |= number != 0 && static_cast<std::uint32_t>(number) == lens->data_code;
-      }
-      return WriteU32Property(downloaded ? 1 : 0, out);
+      const LensDictionaryRecord* record = lens();
+      if (record == nullptr) return kErrNotSupported;
+      return WriteU32Property(IsDownloaded(record->data_code) ? 1 : 0, out);
     }
     case kPropAddedLensLog:
     case kPropUpdatedLensLog:
       return ReadAndDeleteLog(UpdateLogPath(LogOf(prop)).c_str(), size, out);
     case kPropLensCount:
-      RemoveDuplicateLensRecords(&list_);
+      if (!duplicates_removed_) {
+        RemoveDuplicateLensRecords(&list_);
+        ListChanged(true);
+      }
       return WriteU32Property(static_cast<std::uint32_t>(list_.size()), out);
     case kPropLensRecord: {
       if (param >= list_.size()) return kErrInvalidParameter;
       LensDictionaryRecord copy = list_[param];
-      const std::string name = TovDisplayName(copy);
-      std::memset(copy.name, 0, sizeof copy.name);
-      std::memcpy(copy.name, name.data(), name.size());
-      std::vector<std::uint8_t> bytes;
-      WriteLensDictionaryRecord(copy, &bytes);
-      std::memcpy(out, bytes.data(), kLensRecordSize);
+      FormTovDisplayName(list_[param], copy.name);
+      // Written through one buffer kept for it: a host reads every record.
+      record_bytes_.clear();
+      WriteLensDictionaryRecord(copy, &record_bytes_);
+      std::memcpy(out, record_bytes_.data(), kLensRecordSize);
       return kDaxOk;
     }
     case kPropDownloadedCodes: {
@@ -252,7 +296,8 @@ DaxResult DaxTOVLensParser::GetPropertyData(std::uint32_t prop, std::uint32_t pa
       // not push the numbers past the caller's buffer.
       std::vector<std::uint8_t> bytes;
       ByteWriter writer(&bytes);
-      for (const std::string& name : DownloadedFiles()) {
+      const std::shared_ptr<const std::vector<std::string>> listing = ListDownloadFolder();
+      for (const std::string& name : *listing) {
         const std::int32_t number = DataCodeOfFileName(name);
         if (number != 0 && bytes.size() + 4 <= size) writer.I32(number);
       }

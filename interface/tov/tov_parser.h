@@ -6,10 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "interface/file_parser.h"
 #include "lensdata/dictionary/lens_dictionary.h"
+#include "lensdata/dictionary/lens_list_store.h"
 
 class DaxTOVLensParser : public CDaxFileParser {
  public:
@@ -25,15 +28,30 @@ class DaxTOVLensParser : public CDaxFileParser {
                             std::uint32_t size, const void* data) override;
 
   // The first listed lens with this id and focal lengths, or null.
-  const LensDictionaryRecord* FindLensRecord(std::uint32_t lens_id, std::uint32_t wide, std::uint32_t tele) const;
+  const LensDictionaryRecord* FindLensRecord(std::uint32_t lens_id, std::uint32_t wide, std::uint32_t tele);
   const LensRecordList& GetLensList() const { return list_; }
 
  private:
+  // The list has changed (loaded again, or its duplicates removed).
+  void ListChanged(bool duplicates_removed);
+  // Whether a name of the download folder now has this data-code number.
+  bool IsDownloaded(std::uint32_t data_code);
+
   LensRecordList list_;
+  // Built on the first lookup after a change of the list.
+  LensRecordIndex index_;
+  // Removing the duplicates again finds none until the list is loaded again.
+  bool duplicates_removed_ = false;
+  // The data-code numbers of the last download folder listing, sorted.
+  std::shared_ptr<const std::vector<std::string>> listing_;
+  std::vector<std::uint32_t> downloaded_codes_;
+  std::vector<std::uint8_t> record_bytes_;
 };
 
 // The display name the lens list shows for a record: the extender suffix of
-// its mount, or the fixed full name of its data code; at most 63 characters.
+// its mount, or the fixed full name of its data code; at most 63 characters,
+// the rest of the field zero.
+void FormTovDisplayName(const LensDictionaryRecord& record, char (&name)[sizeof(LensDictionaryRecord::name)]);
 std::string TovDisplayName(const LensDictionaryRecord& record);
 
 // The number a download folder's file name begins with, 0 when none.

@@ -76,7 +76,12 @@ static_assert(offsetof(CameraBlockHeader, entry_capacity) == 6);
 static_assert(offsetof(CameraBlockHeader, reserved) == 8);
 static_assert(offsetof(CameraBlockHeader, part_sizes) == 16);
 
+// Indexes of the part-size words.
+inline constexpr std::size_t kCameraPartLensHeader = 0;   // the word at offset 16
+inline constexpr std::size_t kCameraPartIllumination = 1;  // 18
+inline constexpr std::size_t kCameraPartOpenFNumber = 2;   // 20
 inline constexpr std::size_t kCameraPartDistortion = 3;  // the word at offset 22
+inline constexpr std::size_t kCameraPartChromatic = 4;     // 24
 
 // An entry of the 3500 generation.
 struct CameraEntry3500 {

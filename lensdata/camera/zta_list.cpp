@@ -39,6 +39,18 @@ void WriteZtaListItem(const ZtaListItem& item, SpanWriter* out) {
   out->Bytes(item.unread, sizeof item.unread);
 }
 
+ZtaListItem MakeZtaListItem(std::uint32_t lens_id, std::uint16_t focal_length, std::uint16_t extender_code,
+                            std::uint16_t version, std::uint16_t file_id) {
+  ZtaListItem item{};
+  item.lens_id_low = static_cast<std::uint16_t>(lens_id);
+  item.lens_id_high = static_cast<std::uint16_t>(lens_id >> 16);
+  item.focal_length = focal_length;
+  item.extender_code = extender_code;
+  item.version = version;
+  item.file_id = file_id;
+  return item;
+}
+
 std::vector<std::uint8_t> MakeZtaListImage(const std::vector<ZtaListItem>& items) {
   std::vector<std::uint8_t> image(kZtaListHeaderSize + items.size() * kZtaListItemSize);
   SpanWriter out(image.data(), image.size());

@@ -46,6 +46,10 @@ void WriteZtaListHeader(const ZtaListHeader& header, SpanWriter* out);
 bool ReadZtaListItem(ByteReader* in, ZtaListItem* item);
 void WriteZtaListItem(const ZtaListItem& item, SpanWriter* out);
 
+// An item naming a lens, its lens id split into the two halves.
+ZtaListItem MakeZtaListItem(std::uint32_t lens_id, std::uint16_t focal_length, std::uint16_t extender_code,
+                            std::uint16_t version, std::uint16_t file_id = 0);
+
 // A list image of the items, its header's two count words both set to
 // their number (so both readers agree on it).
 std::vector<std::uint8_t> MakeZtaListImage(const std::vector<ZtaListItem>& items);

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <set>
-#include <tuple>
 #include <utility>
 
 #include "framework/whole_file.h"
@@ -167,6 +165,8 @@ std::uint32_t LoadLensListFile(const char* path, LensRecordList* list, bool keep
       loaded[kept++] = record;
     }
     loaded.resize(kept);
+    // The file's bytes go before the sort takes its room.
+    std::vector<std::uint8_t>().swap(file.bytes);
     FixDictionaryNames(&loaded);
     SortLensList(&loaded);
     list->swap(loaded);
@@ -178,24 +178,71 @@ std::uint32_t LoadLensListFile(const char* path, LensRecordList* list, bool keep
   return 0;
 }
 
+namespace {
+
+std::uint64_t Mix(std::uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xFF51AFD7ED558CCDull;
+  x ^= x >> 33;
+  x *= 0xC4CEB9FE1A85EC53ull;
+  x ^= x >> 33;
+  return x;
+}
+
+std::uint64_t HashOfSelector(std::uint32_t lens_id, std::uint32_t wide, std::uint32_t tele) {
+  return Mix((std::uint64_t{lens_id} << 32 | wide) ^ Mix(tele));
+}
+
+std::uint64_t HashOfName(std::string_view name, std::uint32_t flags, std::uint32_t data_code) {
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+  return Mix(hash ^ (std::uint64_t{flags} << 32 | data_code));
+}
+
+// Open addressing over list indices for a set of at most count records:
+// a power of two of slots, at least twice as many, holding index + 1.
+std::vector<std::uint32_t> EmptySlots(std::size_t count) {
+  std::size_t size = 16;
+  while (size < 2 * count) size <<= 1;
+  return std::vector<std::uint32_t>(size, 0);
+}
+
+// The slot of the record for which same() holds, or the empty slot to put one in.
+template <typename Same>
+std::uint32_t& SlotFor(std::vector<std::uint32_t>& slots, std::uint64_t hash, Same same) {
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    if (slots[i] == 0 || same(slots[i] - 1)) return slots[i];
+  }
+}
+
+}  // namespace
+
 std::uint32_t RemoveDuplicateLensRecords(LensRecordList* list) {
   // A record goes when an earlier kept record shares its (lens id, data code)
-  // or its (name, flags, data code): with the kept keys in two sets this is
-  // one pass instead of a comparison of every pair.
-  std::set<std::pair<std::uint32_t, std::uint32_t>> id_codes;
-  std::set<std::tuple<std::string_view, std::uint32_t, std::uint32_t>> name_keys;
-  LensRecordList kept_records;
-  kept_records.reserve(list->size());
-  for (const LensDictionaryRecord& record : *list) {
-    const auto id_code = std::make_pair(record.lens_id, record.data_code);
-    if (id_codes.count(id_code) != 0) continue;
-    if (name_keys.count({Name(record), record.flags, record.data_code}) != 0) continue;
-    kept_records.push_back(record);
-    // Keys view the kept copy, which does not move: the room was reserved.
-    id_codes.insert(id_code);
-    name_keys.insert({Name(kept_records.back()), record.flags, record.data_code});
+  // or its (name, flags, data code). The kept records are gathered at the
+  // front of the list, and the two sets of keys index them there: one pass.
+  LensRecordList& records = *list;
+  std::vector<std::uint32_t> by_code = EmptySlots(records.size());
+  std::vector<std::uint32_t> by_name = EmptySlots(records.size());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const LensDictionaryRecord& r = records[i];
+    std::uint32_t& code_slot = SlotFor(by_code, Mix(std::uint64_t{r.lens_id} << 32 | r.data_code), [&](std::uint32_t k) {
+      return records[k].lens_id == r.lens_id && records[k].data_code == r.data_code;
+    });
+    if (code_slot != 0) continue;
+    const std::string_view name = Name(r);
+    std::uint32_t& name_slot = SlotFor(by_name, HashOfName(name, r.flags, r.data_code), [&](std::uint32_t k) {
+      return records[k].flags == r.flags && records[k].data_code == r.data_code && Name(records[k]) == name;
+    });
+    if (name_slot != 0) continue;
+    if (kept != i) records[kept] = r;
+    code_slot = static_cast<std::uint32_t>(kept + 1);
+    name_slot = static_cast<std::uint32_t>(kept + 1);
+    ++kept;
   }
-  *list = std::move(kept_records);
+  records.resize(kept);
   return 0;
 }
 
@@ -205,4 +252,62 @@ const LensDictionaryRecord* FindLensRecord(const LensRecordList& list, std::uint
     if (record.lens_id == lens_id && record.wide_end == wide && record.tele_end == tele) return &record;
   }
   return nullptr;
+}
+
+void LensRecordIndex::Build(const LensRecordList& list) {
+  std::vector<std::uint32_t> slots = EmptySlots(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const LensDictionaryRecord& r = list[i];
+    std::uint32_t& slot = SlotFor(slots, HashOfSelector(r.lens_id, r.wide_end, r.tele_end), [&](std::uint32_t k) {
+      return list[k].lens_id == r.lens_id && list[k].wide_end == r.wide_end && list[k].tele_end == r.tele_end;
+    });
+    // The first in list order stays, as the walk finds it first.
+    if (slot == 0) slot = static_cast<std::uint32_t>(i + 1);
+  }
+  slots_.swap(slots);
+  mask_ = slots_.size() - 1;
+}
+
+void LensRecordIndex::Clear() {
+  slots_.clear();
+  mask_ = 0;
+}
+
+const LensDictionaryRecord* LensRecordIndex::Find(const LensRecordList& list, std::uint32_t lens_id, std::uint32_t wide,
+                                                  std::uint32_t tele) const {
+  if (slots_.empty()) return nullptr;
+  for (std::size_t i = HashOfSelector(lens_id, wide, tele) & mask_; slots_[i] != 0; i = (i + 1) & mask_) {
+    const LensDictionaryRecord& r = list[slots_[i] - 1];
+    if (r.lens_id == lens_id && r.wide_end == wide && r.tele_end == tele) return &r;
+  }
+  return nullptr;
+}
+
+void LensVersionIndex::Build(const LensRecordList& list) {
+  std::vector<Lens> lenses;
+  std::vector<std::uint32_t> slots = EmptySlots(list.size());
+  for (const LensDictionaryRecord& r : list) {
+    std::uint32_t& slot = SlotFor(slots, HashOfSelector(r.lens_id, r.wide_end, r.tele_end), [&](std::uint32_t k) {
+      return lenses[k].lens_id == r.lens_id && lenses[k].wide == r.wide_end && lenses[k].tele == r.tele_end;
+    });
+    if (slot != 0) continue;  // the first stays
+    lenses.push_back(Lens{r.lens_id, r.wide_end, r.tele_end, r.data_version});
+    slot = static_cast<std::uint32_t>(lenses.size());
+  }
+  lenses_.swap(lenses);
+  slots_.swap(slots);
+}
+
+bool LensVersionIndex::Find(std::uint32_t lens_id, std::uint32_t wide, std::uint32_t tele,
+                            std::uint32_t* version) const {
+  if (slots_.empty()) return false;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = HashOfSelector(lens_id, wide, tele) & mask; slots_[i] != 0; i = (i + 1) & mask) {
+    const Lens& lens = lenses_[slots_[i] - 1];
+    if (lens.lens_id == lens_id && lens.wide == wide && lens.tele == tele) {
+      *version = lens.version;
+      return true;
+    }
+  }
+  return false;
 }

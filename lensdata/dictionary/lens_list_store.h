@@ -51,12 +51,46 @@ void MoveIntoLensOrder(std::vector<T>* items, const std::vector<std::uint32_t>& 
 }
 
 // Removes every later record with the lens id and data code of an earlier
-// kept one, or with its name, flags and data code. Always 0.
+// kept one, or with its name, flags and data code; in one pass, in place.
+// Always 0; a failed allocation throws before the list is touched.
 std::uint32_t RemoveDuplicateLensRecords(LensRecordList* list);
 
 // The first record with these lens id and focal lengths, or null.
 const LensDictionaryRecord* FindLensRecord(const LensRecordList& list, std::uint32_t lens_id, std::uint32_t wide,
                                            std::uint32_t tele);
+
+// The same lookup in constant time, through an index of the list as it was
+// when built (the first record of each lens id and focal lengths). Build it
+// again whenever the list changes.
+class LensRecordIndex {
+ public:
+  void Build(const LensRecordList& list);
+  void Clear();
+  bool IsBuilt() const { return !slots_.empty(); }
+  const LensDictionaryRecord* Find(const LensRecordList& list, std::uint32_t lens_id, std::uint32_t wide,
+                                   std::uint32_t tele) const;
+
+ private:
+  std::vector<std::uint32_t> slots_;  // list index + 1; 0 is an empty slot
+  std::size_t mask_ = 0;
+};
+
+// The same lookup kept for one field only, the data version of that first
+// record, so that the list itself can go: comparing two dictionaries keeps
+// this much of the older one (16 bytes a lens, and the index over them).
+class LensVersionIndex {
+ public:
+  void Build(const LensRecordList& list);
+  // False when no record has these lens id and focal lengths.
+  bool Find(std::uint32_t lens_id, std::uint32_t wide, std::uint32_t tele, std::uint32_t* version) const;
+
+ private:
+  struct Lens {
+    std::uint32_t lens_id, wide, tele, version;
+  };
+  std::vector<Lens> lenses_;          // the first record of each, in list order
+  std::vector<std::uint32_t> slots_;  // index into lenses_ + 1; 0 is an empty slot
+};
 
 // A record's extender factor in tenths (14, 20 or 10) and its focal lengths without the extender.
 std::uint32_t ExtenderFactor(const LensDictionaryRecord& record);

@@ -15,12 +15,8 @@ namespace {
 constexpr std::uint32_t kAdapterCategory = 0x80;
 constexpr std::uint32_t kLastCategory = 0x8000;
 
-DaxResult PutLittleEndian(const std::uint16_t* values, std::size_t count, void* destination) {
-  std::vector<std::uint8_t> bytes;
-  ByteWriter(&bytes).U16s(values, count);
-  std::memcpy(destination, bytes.data(), bytes.size());
-  return kDaxOk;
-}
+void WriteNumbers(SpanWriter* writer, const std::uint16_t* values, std::size_t count) { writer->U16s(values, count); }
+void WriteNumbers(SpanWriter* writer, const std::uint32_t* values, std::size_t count) { writer->U32s(values, count); }
 
 bool ReadNumbers(ByteReader* reader, std::uint16_t* values, std::size_t count) { return reader->U16s(values, count); }
 bool ReadNumbers(ByteReader* reader, std::uint32_t* values, std::size_t count) { return reader->U32s(values, count); }
@@ -36,16 +32,9 @@ DaxResult DaxValueBlock<Value, Count>::Read(const void* source, std::uint32_t si
 template <typename Value, std::size_t Count>
 DaxResult DaxValueBlock<Value, Count>::Get(void* destination, std::uint32_t size) const {
   if (destination == nullptr || size < kSize) return kErrBufferTooSmall;
-  std::vector<std::uint8_t> bytes;
-  ByteWriter writer(&bytes);
-  for (const Value value : values) {
-    if constexpr (sizeof(Value) == 2) {
-      writer.U16(value);
-    } else {
-      writer.U32(value);
-    }
-  }
-  std::memcpy(destination, bytes.data(), bytes.size());
+  // In place: a lens block of the camera image takes four of these per record.
+  SpanWriter writer(destination, kSize, kLittleEndian);
+  WriteNumbers(&writer, values, Count);
   return kDaxOk;
 }
 
@@ -73,8 +62,10 @@ DaxResult DaxColorBlur::Read(const void* source, std::uint32_t size, std::uint32
 
 DaxResult DaxColorBlur::Get(void* destination, std::uint32_t size) const {
   if (destination == nullptr || size < kSize) return kErrBufferTooSmall;
-  std::memcpy(destination, bytes, sizeof bytes);
-  return PutLittleEndian(values, 8, static_cast<std::uint8_t*>(destination) + sizeof bytes);
+  SpanWriter writer(destination, kSize, kLittleEndian);
+  writer.Bytes(bytes, sizeof bytes);
+  WriteNumbers(&writer, values, 8);
+  return kDaxOk;
 }
 
 std::string DaxLensCorrectionData::DisplayName() const {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -62,6 +64,40 @@ TEST(Mutex, SignalCallsAreHarmless) {
   mutex.ResetSignal();
   EXPECT_EQ(mutex.TryLock(), 1u);
   mutex.Unlock();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SharedMutex, ReadersShareWritersExclude) {
+  CWinSharedMutex mutex;
+  ASSERT_TRUE(mutex.IsValid());
+  mutex.LockShared();
+  mutex.LockShared();  // a second reader on the same thread is no writer
+  std::atomic<bool> written{false};
+  std::thread writer([&] {
+    CMutexLock lock(&mutex);
+    written = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(written.load());  // readers inside: the writer waits
+  mutex.UnlockShared();
+  mutex.UnlockShared();
+  writer.join();
+  EXPECT_TRUE(written.load());
+  EXPECT_EQ(mutex.TryLock(), 1u);
+  EXPECT_EQ(mutex.TryLock(), 0u);
+  std::atomic<bool> read{false};
+  std::thread reader([&] {
+    CSharedLock lock(&mutex);
+    read = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(read.load());  // a writer holds it: the reader waits
+  mutex.Unlock();
+  reader.join();
+  EXPECT_TRUE(read.load());
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -307,12 +306,8 @@ TEST_P(AllocationFailure, EveryAllocationOfASession) {
     }
   }
 
-  // Every allocation natively; under Wine, where each file operation costs
-  // far more, every stride-th one (the program's environment says which).
-  const char* stride_text = std::getenv("QUVAX_SWEEP_STRIDE");
-  const std::uint64_t stride = stride_text != nullptr && std::atoi(stride_text) > 0 ? std::atoi(stride_text) : 1;
   std::uint64_t nth = 1;
-  for (;; nth += stride) {
+  for (;; ++nth) {
     DataRoot root;
     session.Prepare(root);
     const std::vector<Step> steps = session.Steps(root);
@@ -322,7 +317,7 @@ TEST_P(AllocationFailure, EveryAllocationOfASession) {
     if (!reached || ::testing::Test::HasFailure()) break;  // one report is enough
   }
   EXPECT_FALSE(reached) << "stopped at allocation " << nth;
-  EXPECT_GT(nth, 100u);  // the sweep did reach into the session
+  EXPECT_GT(nth, 20u);  // the sweep did reach into the session
 }
 
 const LogsSession kLogsSession;

@@ -4,10 +4,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
+#include "framework/byte_order.h"
+#include "interface/aum/camzta_files.h"
+#include "interface/aum/lens_status_list.h"
 #include "lensdata/store/store_paths.h"
 #include "tests/support/built_library.h"
+#include "tests/support/camera_containers.h"
 #include "tests/support/data_root.h"
 #include "tests/support/temp_dir.h"
 #include "tools/host/quvax_api.h"
@@ -127,6 +132,89 @@ TEST_F(BlackBox, AumReferenceKeepsThePossessedLenses) {
   EXPECT_EQ(api_.Release(ref), 0u);
   EXPECT_EQ(root.Read(std::string(kDataFolder) + "POSSESSIONLENSES.TXT"),
             "[DetectLensFromCamera=0]\n[DetectLensFromDownload=1]\nLens A\nLens B\n");
+}
+
+// The whole '.AUM' exchange with a camera on the built-in data: its two
+// correction containers and its ZTA list given, the lens status records
+// read, the slots read, reassigned and each one's file read, and the
+// camera's lens possessed once the reference goes.
+TEST_F(BlackBox, AumCameraExchange) {
+  namespace t = quvax::testing;
+  t::DataRoot root;
+  const std::string camzta = std::string(kDataFolder) + "CAMZTA/";
+  const std::vector<std::uint8_t> wide14 = MakeCamZtaFile(5, 40, 0x14);
+  const std::vector<std::uint8_t> wide17 = MakeCamZtaFile(2, 24, 0x17);
+  root.Write(camzta + CamZtaFileName("ZA", 7281, CamZtaKind::kPlain), wide14);  // "Wide 14mm f2.8"
+  root.Write(camzta + CamZtaFileName("ZA", 8565, CamZtaKind::kPlain), wide17);  // "Wide 17mm f4"
+  ASSERT_EQ(api_.Initialize(), 0u);
+  QuvaxRef ref = nullptr;
+  ASSERT_EQ(api_.CreateEmptyRef(QUVAX_KIND_AUM, 0x3156, &ref), 0u);  // a 3900 body
+  const auto set = [&](std::uint32_t prop, std::uint32_t param, const std::vector<std::uint8_t>& data) {
+    return api_.SetPropertyData(ref, prop, param, 0, 0, static_cast<std::uint32_t>(data.size()), data.data());
+  };
+
+  // Container B: the 14 mm lens with data newer than the master's (version
+  // 10), and a lens the master does not know; container A: the 17 mm lens, current.
+  const CameraGenerationLayout& layout = CameraLayoutOf(CameraGeneration::k3900);
+  const CameraBlockHeader header = MakeCameraBlockHeader(layout, 3900, 128);
+  EXPECT_EQ(set(0x100041D, 0, t::MakeContainer(header, {{0x57DD, 14, 255, 0}, {0x7FFF, 50, 255, 1}}, {{11, 1}, {3, 2}},
+                                              layout.lens_block_capacity)),
+            0u);
+  EXPECT_EQ(set(0x1000442, 0, t::MakeContainer(header, {{0x1AA6, 17, 255, 0}}, {{10, 3}}, layout.lens_block_capacity)), 0u);
+  // The camera's ZTA list: the 14 mm lens older than its CAMZTA file, and an unknown lens.
+  EXPECT_EQ(set(0x1000453, 0, MakeZtaListImage({t::ZtaItem(0x57DD, 14, 1), t::ZtaItem(0x7FFE, 20, 1)})), 0u);
+
+  std::uint32_t type = 0, size = 0, count = 0;
+  ASSERT_EQ(api_.GetPropertyData(ref, 0x2024, 0, 0, 0, sizeof count, &count), 0u);
+  EXPECT_GT(count, 200u);
+  std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> statuses;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint8_t bytes[kLensStatusRecordSize];
+    ASSERT_EQ(api_.GetPropertySize(ref, 0x2025, i, 0, 0, &type, &size), 0u);
+    ASSERT_EQ(size, sizeof bytes);
+    ASSERT_EQ(api_.GetPropertyData(ref, 0x2025, i, 0, 0, sizeof bytes, bytes), 0u);
+    LensStatusRecord record{};
+    ByteReader in(bytes, sizeof bytes);
+    ASSERT_TRUE(ReadLensStatusRecord(&in, &record));
+    statuses[record.name] = {record.status1, record.status2};
+  }
+  EXPECT_EQ(api_.GetPropertySize(ref, 0x2025, count, 0, 0, &type, &size), 99u);
+  EXPECT_EQ(statuses["Wide 14mm f2.8"], std::make_pair(3u, 3u));  // a newer CAMZTA file; B's data newer
+  EXPECT_EQ(statuses["Wide 17mm f4"], std::make_pair(0u, 5u));
+
+  // The slots: pointers of the library's width to the names.
+  const auto slot_names = [&] {
+    std::vector<std::string> names;
+    EXPECT_EQ(api_.GetPropertySize(ref, 0x2028, 0, 0, 0, &type, &size), 0u);
+    std::vector<const char*> pointers(size / sizeof(const char*));
+    EXPECT_EQ(api_.GetPropertyData(ref, 0x2028, 0, 0, 0, size, pointers.data()), 0u);
+    for (const char* p : pointers) names.emplace_back(p);
+    return names;
+  };
+  const auto slot_file = [&](std::uint32_t slot) {
+    std::vector<std::uint8_t> file;
+    EXPECT_EQ(api_.GetPropertySize(ref, 0x2029, slot, 0, 0, &type, &size), 0u);
+    EXPECT_EQ(type, 31u);
+    file.resize(size);
+    EXPECT_EQ(api_.GetPropertyData(ref, 0x2029, slot, 0, 0, size, file.data()), 0u);
+    return file;
+  };
+  EXPECT_EQ(slot_names(), (std::vector<std::string>{"Wide 14mm f2.8", ""}));
+  EXPECT_EQ(slot_file(0), wide14);
+  EXPECT_TRUE(slot_file(1).empty());
+  // The 17 mm lens wanted in the camera instead: it takes the first slot, the other is emptied.
+  const char* wanted[] = {"Wide 17mm f4"};
+  EXPECT_EQ(api_.SetPropertyData(ref, 0x2028, 0, 0, 0, sizeof wanted, wanted), 0u);
+  EXPECT_EQ(slot_names(), (std::vector<std::string>{"Wide 17mm f4", ""}));
+  EXPECT_EQ(slot_file(0), wide17);
+  EXPECT_EQ(slot_file(1), std::vector<std::uint8_t>(16, 0));
+  EXPECT_EQ(api_.GetPropertySize(ref, 0x2029, 2, 0, 0, &type, &size), 99u);
+  // The image built from container B is no property.
+  EXPECT_EQ(api_.GetPropertySize(ref, 0x100041D, 0, 0, 0, &type, &size), 7u);
+
+  EXPECT_EQ(api_.Release(ref), 0u);
+  EXPECT_EQ(root.Read(std::string(kDataFolder) + "POSSESSIONLENSES.TXT"),
+            "[DetectLensFromCamera=1]\n[DetectLensFromDownload=1]\nWide 14mm f2.8\n");
 }
 
 // A file the library makes at a drive path lands under the data root:

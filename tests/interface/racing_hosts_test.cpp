@@ -88,4 +88,72 @@ TEST(RacingHosts, InitializeAndTerminateFromManyThreads) {
   EXPECT_EQ(QuvaxTerminate(), 0u);
 }
 
+// A reference released on one thread while another still calls it: every
+// call that found it runs to its end on a live reference (answer 0), every
+// later call is refused (96); none may use what the release freed.
+TEST(RacingHosts, ReleaseRacingACallOfTheSameReference) {
+  quvax::testing::DataRoot root;
+  QuvaxTerminate();
+  ASSERT_EQ(QuvaxInitialize(), 0u);
+  std::atomic<int> wrong{0};
+  for (int round = 0; round < 200; ++round) {
+    QuvaxRef ref = nullptr;
+    ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), 0u);
+    std::atomic<bool> started{false};
+    std::thread caller([&] {
+      for (;;) {
+        std::uint8_t record[96];
+        const std::uint32_t answer = QuvaxGetPropertyData(ref, 0x200B, 3, 0, 0, sizeof record, record);
+        started = true;
+        if (answer == 96) break;
+        if (answer != 0) ++wrong;
+      }
+    });
+    while (!started.load()) std::this_thread::yield();
+    for (int spin = 0; spin < round * 10; ++spin) std::this_thread::yield();
+    if (QuvaxRelease(ref) != 0) ++wrong;
+    caller.join();
+  }
+  EXPECT_EQ(wrong.load(), 0);
+  QuvaxTerminate();
+}
+
+// Hosts on many threads, each with references of its own that it makes and
+// releases, while every thread also calls handles that others hold, have
+// released, or never were: a live one answers as it does, any other 96.
+TEST(RacingHosts, StaleAndForeignHandlesAreRefusedUnderThreads) {
+  quvax::testing::DataRoot root;
+  QuvaxTerminate();
+  ASSERT_EQ(QuvaxInitialize(), 0u);
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 300;
+  std::atomic<QuvaxRef> last_released[kThreads] = {};
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      int foreign = 0x40;
+      for (int i = 0; i < kRounds; ++i) {
+        QuvaxRef ref = nullptr;
+        if (QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref) != 0) ++wrong;
+        std::uint32_t type = 0, size = 0;
+        if (QuvaxGetPropertySize(ref, 0x200B, 0, 0, 0, &type, &size) != 0 || size != 96) ++wrong;
+        // Another thread's released (or reused) handle, and one that never was.
+        const QuvaxRef other = last_released[(t + 1 + i) % kThreads].load();
+        const std::uint32_t answer = QuvaxGetPropertySize(other, 0x200B, 0, 0, 0, &type, &size);
+        if (answer != 0 && answer != 96) ++wrong;
+        if (QuvaxGetPropertySize(reinterpret_cast<QuvaxRef>(static_cast<std::uintptr_t>(foreign += 0x40)), 0x200B, 0, 0, 0,
+                                 &type, &size) != 96) {
+          ++wrong;
+        }
+        if (QuvaxRelease(ref) != 0) ++wrong;
+        last_released[t] = ref;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(QuvaxTerminate(), 0u);
+}
+
 }  // namespace

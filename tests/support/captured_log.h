@@ -1,5 +1,5 @@
 // Collects what the lens code logs, standing in for the library's log
-// manager while it lives (the lens code's category only).
+// manager while a test runs; the one before comes back afterwards.
 #pragma once
 
 #include <string>

@@ -12,10 +12,14 @@
 #include "lensdata/zta/download_folder.h"
 #include "lensdata/dictionary/lens_dictionary.h"
 #include "platform/file.h"
+#include "tools/host/aum_commands.h"
+#include "tools/host/host_output.h"
 #include "tools/host/quvax_api.h"
 
 namespace {
 
+using quvax::host::CallTable;
+using quvax::host::Hex;
 using quvax::host::LibraryLoader;
 using quvax::host::QuvaxApi;
 
@@ -25,21 +29,6 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {{".AUM", QUVAX_KIND_AUM}, {".TOV", QUVAX_KIND_TOV}, {".LDT", QUVAX_KIND_LDT}};
-
-class CallTable {
- public:
-  std::uint32_t Row(const std::string& call, std::uint32_t answer) {
-    std::printf("  %-46s %10u\n", call.c_str(), answer);
-    return answer;
-  }
-  void Header(const char* title) { std::printf("%s\n  %-46s %10s\n", title, "call", "answer"); }
-};
-
-std::string Hex(std::uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%X", value);
-  return text;
-}
 
 int RunInfo(const QuvaxApi& api) {
   CallTable table;
@@ -224,7 +213,8 @@ void Usage() {
                "  init         initialise against the data root and show what its maintenance did\n"
                "  lenses       the '.TOV' lens list with data codes, display names and download status\n"
                "  zta CODE OUT build the camera ZTA data file of the lens with data code CODE from its\n"
-               "               downloaded source file\n");
+               "               downloaded source file\n"
+               "  aum ...      the '.AUM' exchange with a camera (quvax-host aum help)\n");
 }
 
 }  // namespace
@@ -240,9 +230,14 @@ int main(int argc, char** argv) {
     }
   }
   const bool zta = args.size() == 3 && args[0] == "zta";
-  if ((args.size() != 1 && !zta) || args[0] == "--help") {
+  const bool aum = !args.empty() && args[0] == "aum";
+  if (args.empty() || (args.size() != 1 && !zta && !aum) || args[0] == "--help") {
     Usage();
     return args.size() == 1 ? 0 : 2;
+  }
+  if (aum && (args.size() == 1 || args[1] == "help")) {
+    quvax::host::PrintAumUsage();
+    return args.size() == 1 ? 2 : 0;
   }
   LibraryLoader library;
   if (!library.Open(library_path)) {
@@ -260,6 +255,7 @@ int main(int argc, char** argv) {
   if (args[0] == "init") return RunInit(api);
   if (args[0] == "lenses") return RunLenses(api);
   if (zta) return RunZta(api, args[1], args[2]);
+  if (aum) return quvax::host::RunAumCommand(api, library, std::vector<std::string>(args.begin() + 1, args.end()));
   Usage();
   return 2;
 }

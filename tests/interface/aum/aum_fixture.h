@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "interface/aum/aum_parser.h"
 #include "interface/maintenance/data_folder.h"
+#include "lensdata/builtin_tables.h"
 #include "lensdata/store/store_file.h"
 #include "lensdata/store/store_paths.h"
 #include "tests/support/data_root.h"
@@ -32,6 +34,15 @@ inline std::vector<std::uint8_t> MasterImageOf(const std::vector<MasterRecordDat
   return WriteMasterImage(StandardMasterHeader(3900, static_cast<std::uint16_t>(records.size())), records);
 }
 
+// The first listed camera model whose answers pass the test.
+inline std::uint32_t CameraWhere(const std::function<bool(const CDaxCameraModel&)>& test) {
+  for (const CameraModelRow& row : quvax::catalogue::kCameraModels) {
+    if (test(CDaxCameraModel(row.model_id))) return row.model_id;
+  }
+  ADD_FAILURE() << "no camera model answers so";
+  return 0;
+}
+
 class AumParserTest : public ::testing::Test {
  protected:
   // The built-in master image is a resource of the module the library runs in.
@@ -45,6 +56,25 @@ class AumParserTest : public ::testing::Test {
     const std::vector<std::uint8_t> image = MasterImageOf(records);
     return parser_->LoadMasterRecords(image.data(), static_cast<std::uint32_t>(image.size()));
   }
+  // A reference's own creation for a camera, over a store holding this lens
+  // list and this master image: the lens list, the master loading, the
+  // camera model, the status list.
+  DaxResult Create(std::uint32_t camera, const LensRecordList& lenses, const std::vector<MasterRecordData>& records) {
+    root_.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(lenses));
+    std::vector<std::uint8_t> image = MasterImageOf(records);
+    quvax::store::ScrambleWhole(&image);
+    root_.Write(kLensMasterStorePath, image);
+    parser_ = std::make_unique<DaxAsymmetryUMParser>();
+    return parser_->Initialize(camera);
+  }
+  // The camera's images as the host gives them: their bytes as the data.
+  DaxResult SetImage(std::uint32_t prop, std::uint32_t param, const std::vector<std::uint8_t>& image) {
+    return parser_->SetPropertyData(prop, param, 0, 0, static_cast<std::uint32_t>(image.size()), image.data());
+  }
+  void SetA(const std::vector<std::uint8_t>& image) { ASSERT_EQ(SetImage(0x1000442, 0, image), 0u); }
+  void SetB(const std::vector<std::uint8_t>& image) { ASSERT_EQ(SetImage(0x100041D, 0, image), 0u); }
+  // The index of the master record of this display name.
+  std::uint32_t IndexOf(const std::string& name) { return static_cast<std::uint32_t>(Named(name) - parser_->MasterRecord(0)); }
   std::vector<std::string> MasterNames() const {
     std::vector<std::string> names;
     for (const DaxLensCorrectionData& record : parser_->Master().records) names.push_back(record.DisplayName());

@@ -84,8 +84,8 @@ TEST_F(AumProperties, SizesAndDataOfEveryId) {
       {aum::kPropDetectFromCamera, 0, 9, 4, 0, 1},
       {aum::kPropDetectFromDownload, 0, 9, 4, 0, 1},
       {aum::kPropPossessionChanged, 0, 9, 4, 0, 0},
-      {aum::kPropStatusCount, 7, 0, 0, 7, std::nullopt},
-      {aum::kPropStatusRecord, 7, 0, 0, 7, std::nullopt},
+      {aum::kPropStatusCount, 0, 9, 4, 0, 0},  // no status list before a camera model
+      {aum::kPropStatusRecord, 99, 0, 0, 99, std::nullopt},
       {aum::kPropDetectDownloads, 0, 38, kUntouched, 7, std::nullopt},
       {aum::kPropCameraSlots, 0, 38, 0, 0, std::nullopt},
       {aum::kPropSlotFile, 99, 0, 0, 99, std::nullopt},
@@ -150,8 +150,13 @@ TEST_F(AumProperties, SetsTakeWhatTheyNeed) {
   EXPECT_EQ(parser_->detect_from_download(), 0);
   for (std::uint32_t prop : {aum::kPropAddedLensLog, aum::kPropPossessionChanged, aum::kPropStatusCount,
                              aum::kPropStatusRecord, aum::kPropDetectDownloads, aum::kPropSlotFile,
-                             aum::kPropContainerA, aum::kPropContainerB, 0x2000u}) {
+                             0x2000u}) {
     EXPECT_EQ(SetU32(prop, 1), 7u) << std::hex << prop;
+  }
+  // The camera's images: null data is none at all.
+  for (std::uint32_t prop : {aum::kPropContainerA, aum::kPropContainerB, aum::kPropCameraZtaList}) {
+    EXPECT_EQ(Set(prop, 0, 48, nullptr), 96u) << std::hex << prop;
+    EXPECT_EQ(Set(prop, 1, 48, nullptr), 96u) << std::hex << prop;
   }
   EXPECT_EQ(Set(aum::kPropLensName, 0, 4, nullptr), 96u);
   EXPECT_EQ(Set(aum::kPropLensId, 0, 3, &value), 96u);
@@ -294,9 +299,9 @@ TEST_F(AumProperties, TheFileOfEachSlot) {
 TEST_F(AumProperties, CameraZtaListAssignsTheCamZtaFiles) {
   root_.Write(kCamZta + "AB0002.bin", std::string("x"));
   std::uint8_t list[16] = {};
-  EXPECT_EQ(Set(aum::kPropCameraZtaList, 1, sizeof list, list), 7u);  // statuses only: no assignment
+  EXPECT_EQ(Set(aum::kPropCameraZtaList, 1, sizeof list, list), 0u);  // statuses only: no assignment
   EXPECT_EQ(Named("B")->camera_file_name, "");
-  EXPECT_EQ(Set(aum::kPropCameraZtaList, 0, sizeof list, list), 7u);
+  EXPECT_EQ(Set(aum::kPropCameraZtaList, 0, sizeof list, list), 0u);
   EXPECT_EQ(Named("B")->camera_file_name, "AB0002.bin");
 }
 

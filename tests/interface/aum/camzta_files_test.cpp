@@ -50,6 +50,28 @@ TEST(CamZtaName, DataCodeAndKind) {
   }
 }
 
+// Names and files as their outside writer makes them read back as such.
+TEST_F(CamZtaFiles, WrittenAsTheyAreRead) {
+  const struct {
+    std::uint32_t code;
+    CamZtaKind kind;
+    const char* name;
+  } names[] = {{1234, CamZtaKind::kPlain, "ZA1234.bin"}, {7, CamZtaKind::kExtender, "ZA0007E.bin"},
+               {9999, CamZtaKind::kTele70, "ZA9999L.bin"}, {10000, CamZtaKind::kPlain, ""},
+               {0, CamZtaKind::kPlain, ""}, {12, CamZtaKind::kNone, ""}};
+  for (const auto& n : names) {
+    EXPECT_EQ(CamZtaFileName("ZA", n.code, n.kind), n.name);
+    if (*n.name == '\0') continue;
+    EXPECT_EQ(ParseCamZtaName(n.name).data_code, static_cast<std::int32_t>(n.code));
+    EXPECT_EQ(ParseCamZtaName(n.name).kind, n.kind);
+  }
+  const std::vector<std::uint8_t> file = MakeCamZtaFile(0x1234, 4, 0xAB);
+  ASSERT_EQ(file.size(), 17u);  // the least that carries a version
+  root_.Write(kCamZta + "ZA0001.bin", file);
+  EXPECT_EQ(GetZtaFileVersion("ZA0001.bin"), 0x1234u);
+  EXPECT_EQ(MakeCamZtaFile(3, 100).size(), 100u);
+}
+
 TEST_F(CamZtaFiles, ReadsSizesAndVersions) {
   root_.Write(kCamZta + "AB0001.bin", Bytes(20));
   std::string versioned(17, '\0');

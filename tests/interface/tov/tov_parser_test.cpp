@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "interface/quvax.h"
 #include "interface/tov/tov_parser.h"
 #include "lensdata/store/store_paths.h"
+#include "platform/file.h"
 #include "resources/catalogue.h"
 #include "tests/support/data_root.h"
 #include "tests/support/lens_records.h"
@@ -205,6 +209,46 @@ TEST(TovHelpers, GrowingFileIsRefusedNotSkipped) {
   char buffer[9];
   EXPECT_EQ(ReadStoreFile(path.c_str(), buffer, sizeof buffer, false), 100u);
   EXPECT_EQ(ReadStoreFile(dir.File("missing.bin").c_str(), buffer, sizeof buffer, false), 34u);
+}
+
+}  // namespace
+
+namespace {
+
+// The download folder passes for one unchanged for an hour, so its listing
+// is kept from call to call: every file added or removed, or the folder put
+// in another's place, must still show on the very next call. (The pauses
+// stand for the time between a host's calls: without the clock ahead, the
+// library keeps no listing of a folder changed within the last seconds.)
+TEST_F(TovReference, DownloadStatusSeenFreshWhileTheListingIsKept) {
+  using namespace std::chrono_literals;
+  Create({MakeLens(1, 50, 50, "Thirty-four", 0x1, 34)});
+  root_.Write(kDownloads + "/12.bin", std::string("x"));
+  quvax::platform::SetFileClockOffsetForTesting(3'600'000'000'000);
+  auto change = [&](auto what) {
+    std::this_thread::sleep_for(30ms);
+    what();
+  };
+  EXPECT_EQ(U32(0x2004, 1, 50, 50), 0u);
+  EXPECT_EQ(U32(0x2004, 1, 50, 50), 0u);
+  change([&] { root_.Write(kDownloads + "/0034.bin", std::string("x")); });
+  EXPECT_EQ(U32(0x2004, 1, 50, 50), 1u);
+  EXPECT_EQ(Size(0x200C), 8u);
+  change([&] { std::filesystem::remove(root_.Native(kDownloads + "/0034.bin")); });
+  EXPECT_EQ(U32(0x2004, 1, 50, 50), 0u);
+  EXPECT_EQ(Size(0x200C), 4u);
+  change([&] {
+    std::filesystem::remove_all(root_.Native(kDownloads));
+    root_.Write(kDownloads + "/34.bin", std::string("x"));
+  });
+  EXPECT_EQ(U32(0x2004, 1, 50, 50), 1u);
+  change([&] {
+    root_.Write(kDataFolder + std::string("elsewhere/12.bin"), std::string("x"));
+    root_.Write(DataFolderPath("DOWNLOAD_FOLDER.TXT"), std::string(kDataFolder) + "elsewhere");
+  });
+  EXPECT_EQ(Size(0x200C), 4u);  // the size query reloads the folder's name
+  EXPECT_EQ(U32(0x2004, 1, 50, 50), 0u);
+  quvax::platform::SetFileClockOffsetForTesting(0);
 }
 
 }  // namespace

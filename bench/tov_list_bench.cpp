@@ -1,0 +1,80 @@
+// Answering every lens of a '.TOV' list through the exports, as a host that
+// shows the list does (the count, then per lens its record, data code and
+// flags, and with the second argument 1 its download status), against
+// loading the same list.
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "bench/bench_records.h"
+#include "bench/ratio.h"
+#include "interface/maintenance/data_folder.h"
+#include "interface/quvax.h"
+#include "lensdata/dictionary/lens_list_store.h"
+#include "lensdata/store/store_file.h"
+#include "lensdata/store/store_paths.h"
+#include "tests/support/data_root.h"
+
+namespace {
+
+std::uint32_t U32At(const std::uint8_t* bytes, std::size_t at) {
+  return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 | std::uint32_t{bytes[at + 2]} << 16 |
+         std::uint32_t{bytes[at + 3]} << 24;
+}
+
+void BM_AnswerEveryLensVsLoad(benchmark::State& state) {
+  quvax::testing::DataRoot root;
+  const std::string downloads = std::string(kDataFolder) + "downloads";
+  root.Write(DataFolderPath("DOWNLOAD_FOLDER.TXT"), downloads);
+  for (int code = 1000; code < 1400; code += 7) root.Write(downloads + "/" + std::to_string(code) + ".bin", std::string(8, '\0'));
+  QuvaxInitialize();
+  root.Write(kLensDictionaryStorePath,
+             quvax::store::MakeLensStore(quvax::bench::Records(static_cast<std::size_t>(state.range(0)), 10, 3)));
+  // A host's downloads were made before it shows the list: a folder changed
+  // within the last seconds is listed anew on every call.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  QuvaxRef ref = nullptr;
+  QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref);
+  std::uint32_t downloaded = 0;
+  const bool with_download_status = state.range(1) != 0;
+  LensRecordList list;
+  quvax::bench::RunAgainstFloor(
+      state,
+      [&] {
+        std::uint32_t count = 0;
+        QuvaxGetPropertyData(ref, 0x200A, 0, 0, 0, 4, &count);
+        downloaded = 0;
+        for (std::uint32_t index = 0; index < count; ++index) {
+          std::uint8_t record[96];
+          QuvaxGetPropertyData(ref, 0x200B, index, 0, 0, sizeof record, record);
+          const std::uint32_t id = U32At(record, 0), tele = U32At(record, 4), wide = U32At(record, 8);
+          std::uint32_t value = 0;
+          QuvaxGetPropertyData(ref, 0x2001, id, wide, tele, 4, &value);
+          QuvaxGetPropertyData(ref, 0x2005, id, wide, tele, 4, &value);
+          if (with_download_status) {
+            QuvaxGetPropertyData(ref, 0x2004, id, wide, tele, 4, &value);
+            downloaded += value;
+          }
+        }
+      },
+      [&] {
+        list.clear();
+        LoadLensListFile(kLensDictionaryStorePath, &list, false);
+        benchmark::DoNotOptimize(list.data());
+      },
+      // The list as loaded again, its duplicates not yet removed and not yet indexed.
+      [&] { QuvaxSetPropertyData(ref, 0x2000, 0, 0, 0, 0, nullptr); });
+  state.counters["records"] = static_cast<double>(list.size());
+  state.counters["downloaded"] = downloaded;
+  QuvaxRelease(ref);
+  QuvaxTerminate();
+}
+BENCHMARK(BM_AnswerEveryLensVsLoad)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->ArgNames({"records", "status"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,209 @@
+#include "interface/aum/lens_status_list.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "framework/byte_order.h"
+#include "interface/aum/aum_parser.h"
+#include "lensdata/camera/extender_codes.h"
+
+namespace {
+
+namespace status = lens_status;
+
+constexpr std::uint32_t kFlagAdapter = 0x80;
+constexpr std::uint32_t kFlagPerCameraGated = 0x100;
+constexpr std::uint32_t kFlagGated40 = 0x40;
+constexpr std::uint32_t kFlagNewerMount = 0x200;
+
+std::string NameOf(const LensStatusRecord& record) {
+  return std::string(record.name, strnlen(record.name, sizeof record.name));
+}
+
+// The camera's answers the rules ask. Without a camera model (a master load
+// that did not end well) the camera takes nothing that needs its consent.
+struct CameraAnswers {
+  bool attr80 = false, attr100 = false, attr40 = false, attr200 = false, attr20000 = false;
+  std::int32_t attr10000_level = 0;
+};
+
+CameraAnswers AnswersOf(const CDaxCameraModel* model) {
+  CameraAnswers answers;
+  if (model == nullptr) return answers;
+  answers.attr80 = model->SupportsAttr80() != 0;
+  answers.attr100 = model->SupportsAttr100() != 0;
+  answers.attr40 = model->SupportsAttr40() != 0;
+  answers.attr200 = model->SupportsAttr200() != 0;
+  answers.attr20000 = model->SupportsAttr20000() != 0;
+  answers.attr10000_level = model->GetAttr10000Level();
+  return answers;
+}
+
+// The record's two codes from its flags and the camera's answers, in the
+// rules' order; later rules overwrite earlier ones.
+LensStatusRecord StatusOf(const DaxLensCorrectionData& record, const CameraAnswers& camera) {
+  LensStatusRecord s{};
+  const std::string name = record.DisplayName();
+  std::memcpy(s.name, name.data(), std::min(name.size(), sizeof s.name - 1));
+  const std::uint32_t flags = record.dictionary.flags;
+  s.flags = flags;
+  const auto both = [&s](std::uint32_t code) { s.status1 = s.status2 = code; };
+  if ((flags & kFlagAdapter) != 0 && !camera.attr80) both(status::kNotSupported);
+  if ((flags & kFlagPerCameraGated) != 0) {
+    if (camera.attr100) {
+      s.status2 = status::kCameraTakes;
+    } else {
+      both(status::kNotTaken);
+    }
+  }
+  if ((flags & kFlagGated40) != 0 && !camera.attr40) both(status::kNotTaken);
+  if ((flags & kFlagNewerMount) != 0 && !camera.attr200) both(status::kNotTaken);
+  if ((flags & kLensFlagShownPerCamera) != 0 && s.status2 == status::kNone && camera.attr20000) {
+    s.status1 = status::kCameraTakes;
+  }
+  // Every level but 0 (-1 of the old bodies included) counts.
+  if ((flags & kLensFlagCameraDependent) != 0 && s.status2 == status::kNone && camera.attr10000_level != 0) {
+    s.status2 = status::kCameraTakes;
+  }
+  if (record.HeaderLensId() == 0 && s.status2 != status::kCameraTakes) {
+    both(status::kNotSupported);
+  } else if (s.status1 == status::kNone) {
+    s.status1 = record.camera_status;
+  }
+  return s;
+}
+
+}  // namespace
+
+bool ReadLensStatusRecord(ByteReader* in, LensStatusRecord* record) {
+  in->Bytes(record->name, sizeof record->name);
+  record->flags = in->U32();
+  record->status1 = in->U32();
+  record->status2 = in->U32();
+  if (!in->ok()) std::memset(record, 0, sizeof *record);
+  record->name[sizeof record->name - 1] = '\0';
+  return in->ok();
+}
+
+void WriteLensStatusRecord(const LensStatusRecord& record, SpanWriter* out) {
+  out->Bytes(record.name, sizeof record.name);
+  out->U32(record.flags);
+  out->U32(record.status1);
+  out->U32(record.status2);
+}
+
+std::uint32_t MatchFocalLength(const DaxLensCorrectionData& record) {
+  return record.dictionary.tele_end == record.dictionary.wide_end ? record.dictionary.tele_end : 0;
+}
+
+std::uint16_t MasterExtenderCode(const DaxLensCorrectionData& record) {
+  const bool third_generation = record.ExtenderGeneration() != 0;
+  if ((record.dictionary.flags & kLensFlagExtender2x) != 0) {
+    return third_generation ? kCameraExtender2xIII : kCameraExtender;
+  }
+  if ((record.dictionary.flags & kLensFlagExtender14x) != 0) {
+    return third_generation ? kCameraExtender14xIII : kCameraExtender;
+  }
+  return kCameraNoExtender;
+}
+
+bool ExtenderCodesMatch(std::uint16_t item_code, std::uint16_t record_code) {
+  return item_code == record_code || (item_code == kCameraNoExtender && record_code == kCameraExtender) ||
+         (item_code == kCameraExtender && record_code == kCameraNoExtender);
+}
+
+std::size_t UsableEntryCount(const DaxAberrationCorrectionCamera& container) {
+  const CameraBlockHeader& header = container.GetHeader().Fields();
+  return std::min<std::size_t>({header.entries_in_use, container.GetItemCount(), header.entry_capacity});
+}
+
+bool ReadEntryBlockHeader(const DaxAberrationCorrectionCamera& container, std::size_t index,
+                          LensDataHeaderFields* header) {
+  if (index >= UsableEntryCount(container)) return false;
+  const std::uint8_t* block = container.GetDataPointer(index);
+  if (block == nullptr) return false;
+  ByteReader in(block, container.GetLensBlockSize(), kLittleEndian);
+  return ReadLensDataHeader(&in, header);
+}
+
+const DaxAsymmetryUMParser::MasterLookup& DaxAsymmetryUMParser::Lookup() {
+  if (lookup_) return *lookup_;
+  MasterLookup lookup;
+  for (std::uint32_t i = 0; i < master_.records.size(); ++i) {
+    const DaxLensCorrectionData& record = master_.records[i];
+    lookup.by_lens[std::uint64_t{record.dictionary.lens_id} << 32 | MatchFocalLength(record)].push_back(i);
+    if (record.HeaderLensId() != 0) lookup.with_lens_id_by_name[record.DisplayName()].push_back(i);
+  }
+  lookup_ = std::move(lookup);
+  return *lookup_;
+}
+
+const std::vector<std::uint32_t>& DaxAsymmetryUMParser::WithLensIdNamed(const std::string& name) {
+  static const std::vector<std::uint32_t> kNone;
+  const auto& by_name = Lookup().with_lens_id_by_name;
+  const auto found = by_name.find(name);
+  return found != by_name.end() ? found->second : kNone;
+}
+
+DaxLensCorrectionData* DaxAsymmetryUMParser::FindMasterRecord(std::uint32_t lens_id, std::uint32_t focal_length,
+                                                              std::uint16_t extender_code) {
+  const auto& by_lens = Lookup().by_lens;
+  const auto found = by_lens.find(std::uint64_t{lens_id} << 32 | focal_length);
+  if (found == by_lens.end()) return nullptr;
+  for (const std::uint32_t index : found->second) {
+    DaxLensCorrectionData& record = master_.records[index];
+    if (ExtenderCodesMatch(extender_code, MasterExtenderCode(record))) return &record;
+  }
+  return nullptr;
+}
+
+DaxResult DaxAsymmetryUMParser::BuildLensStatusList() {
+  const CameraAnswers camera = AnswersOf(camera_model_.get());
+  // Built aside, so that a failure for memory leaves the list as it was.
+  std::vector<LensStatusRecord> list;
+  list.reserve(master_.records.size());
+  for (const DaxLensCorrectionData& record : master_.records) {
+    if (record.duplicate == 0) list.push_back(StatusOf(record, camera));
+  }
+  std::unordered_map<std::string, std::size_t> first_of_name;
+  for (std::size_t i = 0; i < list.size(); ++i) first_of_name.emplace(NameOf(list[i]), i);
+
+  // The containers' lenses, B after A so B decides; the version of the
+  // camera's block against the master's. Entries without a readable block
+  // have no version and are passed over.
+  struct Pass {
+    const DaxAberrationCorrectionCamera* container;
+    std::uint32_t current, older_master;
+  };
+  const Pass passes[] = {{container_a_.get(), status::kInACurrent, status::kInAOlderMaster},
+                         {container_b_.get(), status::kInBCurrent, status::kInBOlderMaster}};
+  for (const Pass& pass : passes) {
+    if (pass.container == nullptr) continue;
+    for (std::size_t i = 0; i < UsableEntryCount(*pass.container); ++i) {
+      LensDataHeaderFields block{};
+      if (!ReadEntryBlockHeader(*pass.container, i, &block)) continue;
+      const DaxLensCorrectionData* record = FindMasterRecordOf(pass.container->GetItem(i));
+      if (record == nullptr) continue;
+      const auto row = first_of_name.find(record->DisplayName());
+      if (row == first_of_name.end()) continue;
+      list[row->second].status2 =
+          record->HeaderDataVersion() < block.data_version ? pass.older_master : pass.current;
+    }
+  }
+  std::vector<std::uint32_t> a_current;
+  for (std::uint32_t i = 0; i < list.size(); ++i) {
+    if (list[i].status2 == status::kInACurrent) a_current.push_back(i);
+  }
+  lens_status_ = std::move(list);
+  a_current_rows_ = std::move(a_current);
+  return kDaxOk;
+}
+
+DaxResult DaxAsymmetryUMParser::SetCameraContainerA(const void* data, std::uint32_t size) {
+  container_a_.reset();
+  auto container = std::make_unique<DaxAberrationCorrectionCamera>();
+  // An image the reader refuses leaves no container A at all.
+  if (container->Read(data, size) == kDaxOk) container_a_ = std::move(container);
+  return BuildLensStatusList();
+}
