@@ -12,6 +12,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace byte_order_detail {
 
 inline std::uint16_t Swapped(std::uint16_t v) { return static_cast<std::uint16_t>(v >> 8 | v << 8); }
@@ -19,14 +23,50 @@ inline std::uint32_t Swapped(std::uint32_t v) {
   return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
 }
 
-// Runs of numbers between bytes in a stated order and host values: one copy,
-// then a byte swap where the orders differ (loops the compiler vectorizes).
+// Copies count numbers of T's width from src to dst with the bytes of each
+// reversed; the two do not overlap. Sixteen bytes at a time with SSE2 (both
+// builds have it; compilers leave the plain loop scalar at -O2), the rest
+// one number at a time.
+template <typename T>
+void CopySwapped(void* dst, const void* src, std::size_t count) {
+  auto* out = static_cast<std::uint8_t*>(dst);
+  const auto* in = static_cast<const std::uint8_t*>(src);
+  std::size_t done = 0;
+#if defined(__SSE2__)
+  static_assert(sizeof(T) == 2 || sizeof(T) == 4, "runs of 16- and 32-bit numbers");
+  auto swap = [](__m128i v) {
+    if constexpr (sizeof(T) == 4) v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);  // halves
+    return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));                           // bytes
+  };
+  constexpr std::size_t per_vector = 16 / sizeof(T);
+  for (; done + 2 * per_vector <= count; done += 2 * per_vector) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done * sizeof(T)));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done * sizeof(T) + 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done * sizeof(T)), swap(a));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done * sizeof(T) + 16), swap(b));
+  }
+  for (; done + per_vector <= count; done += per_vector) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done * sizeof(T)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done * sizeof(T)), swap(a));
+  }
+#endif
+  for (; done < count; ++done) {
+    T value;
+    std::memcpy(&value, in + done * sizeof(T), sizeof(T));
+    value = Swapped(value);
+    std::memcpy(out + done * sizeof(T), &value, sizeof(T));
+  }
+}
+
+// Runs of numbers between bytes in a stated order and host values: a copy
+// where the orders agree, a copy with the bytes swapped where they differ.
 template <typename T>
 void BytesToNumbers(T* out, const std::uint8_t* p, std::size_t count, bool big) {
 #if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ || __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
-  if (count != 0) std::memcpy(out, p, count * sizeof(T));
   if (big != (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)) {
-    for (std::size_t k = 0; k < count; ++k) out[k] = Swapped(out[k]);
+    CopySwapped<T>(out, p, count);
+  } else if (count != 0) {
+    std::memcpy(out, p, count * sizeof(T));
   }
 #else
   constexpr int width = sizeof(T);
@@ -41,13 +81,10 @@ void BytesToNumbers(T* out, const std::uint8_t* p, std::size_t count, bool big) 
 template <typename T>
 void NumbersToBytes(std::uint8_t* p, const T* values, std::size_t count, bool big) {
 #if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ || __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
-  if (big == (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)) {
-    if (count != 0) std::memcpy(p, values, count * sizeof(T));
-    return;
-  }
-  for (std::size_t k = 0; k < count; ++k) {
-    const T swapped = Swapped(values[k]);
-    std::memcpy(p + k * sizeof(T), &swapped, sizeof(T));
+  if (big != (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)) {
+    CopySwapped<T>(p, values, count);
+  } else if (count != 0) {
+    std::memcpy(p, values, count * sizeof(T));
   }
 #else
   constexpr int width = sizeof(T);

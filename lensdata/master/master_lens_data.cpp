@@ -65,11 +65,16 @@ void AppendToName(char (&name)[64], const char* text) {
   name[length] = '\0';
 }
 
-CDaxLensMasterData::CDaxLensMasterData() : tables_{} {}
+CDaxLensMasterData::CDaxLensMasterData() : tables_{} { keys_.record = this; }
 
 CDaxLensMasterData::~CDaxLensMasterData() {
-  // The tree of linked records goes with its head, deleted one by one from
-  // a list so that a long chain costs no deep recursion.
+  // The tree of linked records goes with its head: the same-data chain's
+  // first member with its own tree, then the variant chain's, then the
+  // other-data chain's, each member after its own tree, as a destructor
+  // that deleted its chains would go. Taken from a list rather than by
+  // recursion, so a long chain costs no deep stack: the list, read
+  // backwards, is that order.
+  std::vector<CDaxLensMasterData*> order;
   std::vector<CDaxLensMasterData*> pending;
   auto take_chains = [&pending](CDaxLensMasterData* record) {
     for (CDaxLensMasterData** link : {&record->same_data_, &record->variant_, &record->other_data_}) {
@@ -81,9 +86,10 @@ CDaxLensMasterData::~CDaxLensMasterData() {
   while (!pending.empty()) {
     CDaxLensMasterData* record = pending.back();
     pending.pop_back();
+    order.push_back(record);
     take_chains(record);
-    delete record;
   }
+  for (auto at = order.rbegin(); at != order.rend(); ++at) delete *at;
 }
 
 DaxResult CDaxLensMasterData::ParseRecord(const std::uint8_t* data, std::uint64_t size, std::uint32_t selector,
@@ -176,24 +182,48 @@ void CDaxLensMasterData::Link(CDaxLensMasterData** slot, CDaxLensMasterData* rec
 }
 
 DaxResult CDaxLensMasterData::AppendCounted(CDaxLensMasterData* CDaxLensMasterData::*chain,
-                                            CDaxLensMasterData* record) {
-  if (!CanLink(record)) return kErrInvalidParameter;
-  // Each member passed on the way down the chain counts the new entry.
-  for (CDaxLensMasterData* at = this;; at = at->*chain) {
-    ++at->fields_.info.entry_count;
-    if (at->*chain == nullptr) {
-      Link(&(at->*chain), record);
-      return kDaxOk;
-    }
+                                            CDaxLensMasterData* const* records, std::size_t count,
+                                            std::size_t* linked) {
+  CDaxLensMasterData* last_member = this;
+  while (last_member->*chain != nullptr) last_member = last_member->*chain;
+  // Linked one after the other, each checked as a call of its own would
+  // check it, with the ones before it already in the chain.
+  CDaxLensMasterData* tail = last_member;
+  std::size_t appended = 0;
+  for (; appended < count && CanLink(records[appended]); ++appended) {
+    Link(&(tail->*chain), records[appended]);
+    tail = records[appended];
   }
+  // One by one, every member passed on the way down counts each record
+  // appended after it: the members before the run count them all, the k-th
+  // record of the run those after it.
+  std::uint32_t after = static_cast<std::uint32_t>(appended);
+  bool in_run = false;
+  for (CDaxLensMasterData* at = this; at != nullptr; at = at->*chain) {
+    if (in_run) --after;
+    at->fields_.info.entry_count += after;
+    in_run = in_run || at == last_member;
+  }
+  if (linked != nullptr) *linked = appended;
+  return appended == count ? kDaxOk : kErrInvalidParameter;
 }
 
 DaxResult CDaxLensMasterData::AddSameData(CDaxLensMasterData* record) {
-  return AppendCounted(&CDaxLensMasterData::same_data_, record);
+  return AppendCounted(&CDaxLensMasterData::same_data_, &record, 1, nullptr);
 }
 
 DaxResult CDaxLensMasterData::AddOtherData(CDaxLensMasterData* record) {
-  return AppendCounted(&CDaxLensMasterData::other_data_, record);
+  return AppendCounted(&CDaxLensMasterData::other_data_, &record, 1, nullptr);
+}
+
+DaxResult CDaxLensMasterData::AddSameDataRun(CDaxLensMasterData* const* records, std::size_t count,
+                                             std::size_t* linked) {
+  return AppendCounted(&CDaxLensMasterData::same_data_, records, count, linked);
+}
+
+DaxResult CDaxLensMasterData::AddOtherDataRun(CDaxLensMasterData* const* records, std::size_t count,
+                                              std::size_t* linked) {
+  return AppendCounted(&CDaxLensMasterData::other_data_, records, count, linked);
 }
 
 DaxResult CDaxLensMasterData::AddVariant(CDaxLensMasterData* record) {

@@ -7,6 +7,7 @@
 // them and their chains into a camera block.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "lensdata/dictionary/dictionary_lookup.h"
@@ -64,6 +65,13 @@ class CDaxLensMasterData : public CDaxLensData {
   // own tree holds this one: no record is owned twice and no chain loops.
   virtual DaxResult AddSameData(CDaxLensMasterData* record);                                             // 44
   virtual DaxResult AddOtherData(CDaxLensMasterData* record);                                            // 45
+  // The records in order, as AddSameData (AddOtherData) with each in turn
+  // would link and count them, in one walk of the chain rather than one per
+  // record: for a reader that links many records of one lens. The first
+  // refusal is the answer; that record and those after it stay unlinked.
+  // linked, when given, receives how many were linked.
+  DaxResult AddSameDataRun(CDaxLensMasterData* const* records, std::size_t count, std::size_t* linked = nullptr);
+  DaxResult AddOtherDataRun(CDaxLensMasterData* const* records, std::size_t count, std::size_t* linked = nullptr);
   virtual DaxResult RecountEntries(const CDaxCameraModel* camera);                                       // 46
   virtual DaxResult ApplyNameSuffix(std::uint32_t new_style);                                            // 47
   // Not a strict order: records equal in every key compare true both ways.
@@ -107,8 +115,10 @@ class CDaxLensMasterData : public CDaxLensData {
   bool CanLink(const CDaxLensMasterData* record) const;
   bool TreeHolds(const CDaxLensMasterData* record) const;
   void Link(CDaxLensMasterData** slot, CDaxLensMasterData* record);
-  // Appends at the end of one chain, every member passed counting one entry more.
-  DaxResult AppendCounted(CDaxLensMasterData* CDaxLensMasterData::*chain, CDaxLensMasterData* record);
+  // Appends at the end of one chain, every member passed counting one entry
+  // more for each record appended after it.
+  DaxResult AppendCounted(CDaxLensMasterData* CDaxLensMasterData::*chain, CDaxLensMasterData* const* records,
+                          std::size_t count, std::size_t* linked);
 
   MasterTables tables_;
   std::uint32_t suffix_pending_ = 1;

@@ -311,18 +311,32 @@ DaxResult CLensMasterResource3500::Parse(const void* data, std::uint32_t size) {
   const MasterRecordLayout layout = MasterRecordLayout::Of(header);
   if (!whole_header || !layout.AllFit(size)) return kErrNotReady;
 
-  // The listed record of each lens: at most one, as every later record of a
-  // lens joins its chains.
-  FlatIndex<CDaxLensMasterData*> listed_by_lens(layout.count);
+  // The listed record of each lens (at most one, as every later record of a
+  // lens joins its chains) with the records that join them, in file order.
+  // They are linked once every record is read: a chain of many records is
+  // then walked once, not once per record.
+  struct Lens {
+    CDaxLensMasterData* listed;
+    std::vector<CDaxLensMasterData*> same_data, other_data;
+  };
+  std::vector<Lens> lenses;
+  FlatIndex<std::uint32_t> lens_of(layout.count);
   EnsureLensDictionary();
   const DictionaryLookup lookup(LensDictionary());
   CDaxLensMasterData* record = nullptr;
   auto fail = [&](DaxResult code) {
     if (record != nullptr) record->InternalRelease();
+    for (Lens& lens : lenses) {
+      for (auto* waiting : {&lens.same_data, &lens.other_data}) {
+        for (CDaxLensMasterData* r : *waiting) r->InternalRelease();
+        waiting->clear();
+      }
+    }
     ReleaseListed();
     return code;
   };
   try {
+    lenses.reserve(layout.count);
     for (std::uint32_t i = 0; i < layout.count; ++i) {
       if (version_ == kThirdGenerationVersion) {
         record = new CDaxLensMasterData3900;
@@ -334,26 +348,35 @@ DaxResult CLensMasterResource3500::Parse(const void* data, std::uint32_t size) {
       if (parsed != kDaxOk) return fail(parsed);
 
       const std::size_t hash = LensHash(*record);
-      CDaxLensMasterData* const* match =
-          listed_by_lens.Find(hash, [record](const CDaxLensMasterData* listed) { return SameLens(*listed, *record); });
-      CDaxLensMasterData* listed = match != nullptr ? *match : nullptr;
-      if (listed == nullptr) {
-        listed_by_lens.Insert(hash, record);
+      const std::uint32_t* match = lens_of.Find(
+          hash, [&](std::uint32_t lens) { return SameLens(*lenses[lens].listed, *record); });
+      if (match == nullptr) {
+        lens_of.Insert(hash, static_cast<std::uint32_t>(lenses.size()));
+        lenses.push_back(Lens{record, {}, {}});
         listed_keys_.push_back(record->Keys());
         listed_.push_back(record);
         record = nullptr;
         continue;
       }
-      const LensInfoRecord info = record->GetLensInfo();
-      const bool same_ends = listed->Fields().tele_end == record->Fields().tele_end &&
-                             listed->Fields().wide_end == record->Fields().wide_end;
-      linked_infos_.push_back(info);
-      const DaxResult linked = same_ends ? listed->AddSameData(record) : listed->AddOtherData(record);
-      if (linked != kDaxOk) {
-        LogFailedLink(*record);
-        return fail(linked);
+      Lens& lens = lenses[*match];
+      const bool same_ends = lens.listed->Fields().tele_end == record->Fields().tele_end &&
+                             lens.listed->Fields().wide_end == record->Fields().wide_end;
+      linked_infos_.push_back(record->GetLensInfo());
+      (same_ends ? lens.same_data : lens.other_data).push_back(record);
+      record = nullptr;  // released with the others until its chain owns it
+    }
+    for (Lens& lens : lenses) {
+      for (const bool same : {true, false}) {
+        std::vector<CDaxLensMasterData*>& waiting = same ? lens.same_data : lens.other_data;
+        std::size_t linked = 0;
+        const DaxResult result = same ? lens.listed->AddSameDataRun(waiting.data(), waiting.size(), &linked)
+                                      : lens.listed->AddOtherDataRun(waiting.data(), waiting.size(), &linked);
+        waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(linked));
+        if (result != kDaxOk) {
+          LogFailedLink(*waiting.front());
+          return fail(result);
+        }
       }
-      record = nullptr;  // the chain owns it
     }
     OrderParsed();
   } catch (const std::bad_alloc&) {

@@ -49,6 +49,28 @@ TEST(CameraModel, OneBodyOfEachProfile) {
   }
 }
 
+// Every listed id answers its profile's row, and each profile has the
+// number of ids the table gives it.
+TEST(CameraModel, EveryListedIdAnswersItsProfile) {
+  const std::map<std::uint32_t, int> ids_per_profile = {
+      {1, 19}, {2, 1},  {3, 2},  {4, 1},  {5, 1},  {6, 1},  {7, 1},  {8, 3},  {9, 2},  {10, 1}, {11, 2}, {12, 1}, {13, 7},
+      {14, 1}, {15, 1}, {16, 1}, {17, 3}, {18, 2}, {19, 1}, {20, 1}, {21, 1}, {22, 1}, {23, 3}, {24, 16}, {25, 2}};
+  std::map<std::uint32_t, int> counted;
+  ASSERT_EQ(catalogue::kCameraModelCount, 75u);
+  for (const CameraModelRow& row : catalogue::kCameraModels) {
+    ++counted[row.profile];
+    const CDaxCameraModel model(row.model_id);
+    EXPECT_EQ(model.GetModelId(), row.model_id);
+    EXPECT_EQ(Answers(model), kProfiles[row.profile - 1]) << "profile " << row.profile << " id " << std::hex << row.model_id;
+    EXPECT_NE(row.model_id, 0xFFFFFFFFu);
+  }
+  EXPECT_EQ(counted, ids_per_profile);
+  // The variant form belongs to the one profile-7 id.
+  const CDaxCameraModel variant(catalogue::kVariantCameraModelId | 0x40000000u);
+  EXPECT_EQ(Answers(CDaxCameraModel(catalogue::kVariantCameraModelId)), kProfiles[6]);
+  EXPECT_EQ(variant.GetLensDataVersion(), 3700);
+}
+
 TEST(CameraModel, UnlistedIdsAndTheDefaultModelAnswerTheDefault) {
   for (const std::uint32_t id : {0u, 0x2002u, 0x00003031u, 0x12345678u, 0x40000000u, 0xFFFFFFFEu}) {
     EXPECT_EQ(Answers(CDaxCameraModel(id)), kProfiles[25]) << std::hex << id;

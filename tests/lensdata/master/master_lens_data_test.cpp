@@ -286,6 +286,76 @@ TEST_F(MasterLensData, VariantsByExtenderKind) {
   EXPECT_EQ(head->GetLensInfo().entry_count, 1u);
 }
 
+// Appending a run of records gives what appending them one by one gives:
+// the same chain, the same counts on every member, the same refusals.
+TEST_F(MasterLensData, RunsLinkAndCountAsOneByOne) {
+  enum Refused { kNone, kNull, kHead, kAlreadyLinked };
+  struct Case {
+    std::size_t members, run;  // chain members before, records in the run
+    Refused refused;           // a record of the run, at its middle, that cannot join
+    bool other_data;
+  } cases[] = {{0, 0, kNone, false}, {0, 1, kNone, false},   {0, 5, kNone, false},         {3, 4, kNone, false},
+               {2, 3, kNone, true},  {1, 5, kNull, false},   {0, 4, kHead, true},          {2, 5, kAlreadyLinked, false},
+               {2, 1, kNull, true}};
+  for (const Case& c : cases) {
+    // Two twin sets: one built call by call, one with the run.
+    struct Set {
+      RecordPtr head;
+      std::vector<CDaxLensMasterData*> members, run;
+      RecordPtr outsider;  // owned elsewhere: a record already linked
+    } sets[2];
+    for (Set& set : sets) {
+      set.head = Parsed({905, 50, 0}, 1);
+      set.outsider = Parsed({905, 50, 0}, 2);
+      CDaxLensMasterData* owned = Parsed({905, 50, 0}, 3).release();
+      ASSERT_EQ(set.outsider->AddSameData(owned), 0u);
+      for (std::size_t i = 0; i < c.members; ++i) {
+        set.members.push_back(Parsed({905, 50, 0}, 10 + static_cast<std::uint32_t>(i)).release());
+        ASSERT_EQ(c.other_data ? set.head->AddOtherData(set.members.back()) : set.head->AddSameData(set.members.back()),
+                  0u);
+      }
+      for (std::size_t i = 0; i < c.run; ++i) {
+        set.run.push_back(Parsed({905, 50, 0}, 20 + static_cast<std::uint32_t>(i)).release());
+      }
+      if (c.refused != kNone) {
+        CDaxLensMasterData*& at = set.run[c.run / 2];
+        at->InternalRelease();
+        at = c.refused == kNull ? nullptr : c.refused == kHead ? set.head.get() : owned;
+      }
+    }
+    DaxResult one_by_one = kDaxOk;
+    std::size_t joined = 0;
+    for (CDaxLensMasterData* r : sets[0].run) {
+      one_by_one = c.other_data ? sets[0].head->AddOtherData(r) : sets[0].head->AddSameData(r);
+      if (one_by_one != kDaxOk) break;
+      ++joined;
+    }
+    std::size_t linked = 99;
+    const DaxResult run = c.other_data ? sets[1].head->AddOtherDataRun(sets[1].run.data(), c.run, &linked)
+                                       : sets[1].head->AddSameDataRun(sets[1].run.data(), c.run, &linked);
+    EXPECT_EQ(run, one_by_one);
+    EXPECT_EQ(linked, joined);
+    // The chains, member by member, and every count.
+    std::vector<std::uint32_t> counts[2];
+    for (int k = 0; k < 2; ++k) {
+      const CDaxLensMasterData* at = sets[k].head.get();
+      for (; at != nullptr; at = c.other_data ? at->GetOtherDataChain() : at->GetSameDataChain()) {
+        counts[k].push_back(at->GetLensInfo().entry_count);
+      }
+      counts[k].push_back(sets[k].outsider->GetLensInfo().entry_count);
+    }
+    EXPECT_EQ(counts[0], counts[1]) << c.members << " + " << c.run;
+    EXPECT_EQ(counts[1].size(), 2 + c.members + joined);
+    // What did not join stays the caller's.
+    for (Set& set : sets) {
+      for (std::size_t i = &set == &sets[0] ? joined : linked; i < set.run.size(); ++i) {
+        CDaxLensMasterData* r = set.run[i];
+        if (r != nullptr && r != set.head.get() && !r->IsLinked()) r->InternalRelease();
+      }
+    }
+  }
+}
+
 int g_destroyed = 0;
 void CountDestroyed(std::uint32_t event, CDaxObject*, void*) {
   if (event == kObjectDestroyed) ++g_destroyed;
@@ -310,6 +380,40 @@ TEST_F(MasterLensData, LinksThatWouldOwnTwiceOrLoopAreRefused) {
   }
   EXPECT_EQ(g_destroyed, 3);  // each record once, with its head
   UnregisterObjectObserver(observer);
+}
+
+std::vector<const CDaxObject*> g_destroyed_order;
+void RecordDestroyed(std::uint32_t event, CDaxObject* object, void*) {
+  if (event == kObjectDestroyed) g_destroyed_order.push_back(object);
+}
+
+// A head goes after its whole tree: the same-data chain's first member with
+// everything under it, then the variant chain's, then the other-data
+// chain's, each member after its own chains.
+TEST_F(MasterLensData, TreeIsDestroyedChainByChainMemberAfterItsOwn) {
+  RecordPtr head = Parsed({900, 420, 140}, 1);                      // kind 1
+  CDaxLensMasterData* same1 = Parsed({900, 420, 140}, 2).release();
+  CDaxLensMasterData* same2 = Parsed({900, 420, 140}, 3).release();
+  CDaxLensMasterData* variant = Parsed({900, 420, 140, 1, 1, 1}, 4).release();  // kind 2
+  CDaxLensMasterData* variant_same = Parsed({900, 420, 140, 1, 1, 1}, 5).release();
+  CDaxLensMasterData* other1 = Parsed({900, 600, 200}, 6).release();
+  CDaxLensMasterData* other2 = Parsed({900, 600, 200}, 7).release();
+  CDaxLensMasterData* under_same1 = Parsed({900, 600, 200}, 8).release();
+  ASSERT_EQ(head->AddSameData(same1), 0u);
+  ASSERT_EQ(head->AddSameData(same2), 0u);
+  ASSERT_EQ(same1->AddOtherData(under_same1), 0u);
+  ASSERT_EQ(head->AddVariant(variant), 0u);
+  ASSERT_EQ(head->AddVariant(variant_same), 0u);  // joins the variant's same data
+  ASSERT_EQ(head->AddOtherData(other1), 0u);
+  ASSERT_EQ(head->AddOtherData(other2), 0u);
+  const CDaxLensMasterData* head_pointer = head.get();
+  DaxObjectObserver* observer = RegisterObjectObserver(RecordDestroyed, nullptr);
+  g_destroyed_order.clear();
+  head.reset();
+  UnregisterObjectObserver(observer);
+  const std::vector<const CDaxObject*> expected = {same2, under_same1, same1, variant_same, variant,
+                                                   other2, other1, head_pointer};
+  EXPECT_EQ(g_destroyed_order, expected);
 }
 
 TEST_F(MasterLensData, LongChainIsDestroyedWithoutDeepRecursion) {

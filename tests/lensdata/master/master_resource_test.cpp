@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -124,6 +126,40 @@ TEST_F(MasterResource, RecordsOfOneLensAreLinkedUnderTheFirst) {
   EXPECT_EQ(linked.lens_id_data_code >> 16, 951u);  // in parse order
 }
 
+// Many records of one lens: each joins a chain of the first, in file order,
+// and every member counts the records appended after it, as appending them
+// one at a time counts them.
+TEST_F(MasterResource, ManyRecordsOfOneLensJoinTheFirstInFileOrder) {
+  constexpr std::uint32_t kPairs = 2000;
+  std::vector<MasterLens> lenses = {kAlpha};
+  for (std::uint32_t i = 0; i < kPairs; ++i) {
+    lenses.push_back(kAlphaSecondId);
+    lenses.push_back(kAlphaLonger);
+  }
+  ASSERT_EQ(Parse(lenses), 0u);
+  ASSERT_EQ(Count(), 1u);
+  ASSERT_EQ(LinkedCount(), 2 * kPairs);
+  const CDaxLensMasterData* head = list_.ListedAt(0);
+  EXPECT_EQ(head->Fields().lens_id, 950u);
+  EXPECT_EQ(head->GetLensInfo().entry_count, 1 + 2 * kPairs);
+  for (const bool same : {true, false}) {
+    std::uint32_t k = 0;
+    for (const CDaxLensMasterData* at = same ? head->GetSameDataChain() : head->GetOtherDataChain(); at != nullptr;
+         at = same ? at->GetSameDataChain() : at->GetOtherDataChain()) {
+      ++k;
+      ASSERT_EQ(at->Fields().lens_id, same ? 951u : 952u);
+      ASSERT_EQ(at->Tables().illumination[0], static_cast<std::uint16_t>((2 * k + (same ? 0 : 1)) * 1000))
+          << "member " << k << ": the file's order";
+      ASSERT_EQ(at->GetLensInfo().entry_count, 1 + kPairs - k) << "member " << k;
+    }
+    EXPECT_EQ(k, kPairs);
+  }
+  LensInfoRecord info{};
+  ASSERT_EQ(list_.GetPropertyData(kPropMasterLinkedInfo, 2 * kPairs - 1, sizeof info, &info), 0u);
+  EXPECT_EQ(info.lens_id_data_code >> 16, 952u);
+  EXPECT_EQ(info.entry_count, 1u);  // as it was read, before it joined
+}
+
 TEST_F(MasterResource, LinkedInformationRecordsCarryTheNewerSuffix) {
   ASSERT_EQ(Parse({kTele14Third, kTele14Third, kTele2x, kTele2x}), 0u);
   ASSERT_EQ(LinkedCount(), 2u);
@@ -173,6 +209,59 @@ TEST_F(MasterResource, RefusedImagesLeaveAnEmptyList) {
   EXPECT_EQ(list_.Parse(nullptr, 100), 96u);
   // The Parts' size 0 is data too short for its header.
   EXPECT_EQ(list_.Parse(good.data(), 0), 2u);
+}
+
+// Headers whose words make records overlap the file header, each other or
+// their own header part, or reach far: each image is an exact heap copy, so
+// the sanitizer build sees any read beyond it.
+TEST_F(MasterResource, HostileLayoutsAreReadWithinTheirBytes) {
+  auto with_words = [](std::initializer_list<std::pair<std::size_t, std::uint16_t>> words, bool rewrite) {
+    MasterFileHeader header = StandardMasterHeader(3900, 2);
+    for (const auto& [word, value] : words) header.words[word] = value;
+    std::vector<std::uint8_t> image = MakeMasterImage({kAlpha, kTele});
+    if (rewrite) {
+      // Records laid where the words say (a small header part: the parts overwrite its end).
+      image = WriteMasterImage(header, {MakeMasterRecord(kAlpha, 1), MakeMasterRecord(kTele, 2)});
+    } else {
+      std::vector<std::uint8_t> patched;
+      WriteMasterFileHeader(header, &patched);
+      std::copy(patched.begin(), patched.end(), image.begin());
+    }
+    return image;
+  };
+  auto cut = [](std::vector<std::uint8_t> image, std::size_t bytes) {
+    image.resize(image.size() - bytes);
+    return image;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> image;
+    DaxResult code;
+    std::size_t listed;
+  };
+  const std::vector<Case> cases = {
+      {"header part of 20: the parts overwrite its bytes 20 on", with_words({{kMasterWordHeaderSize, 20}}, true), 0, 2},
+      {"... one byte short", cut(with_words({{kMasterWordHeaderSize, 20}}, true), 1), 2, 0},
+      {"header part of 31, exactly long enough", with_words({{kMasterWordHeaderSize, 31}}, true), 0, 2},
+      {"header part of 0: the lens id is the first illumination value", with_words({{kMasterWordHeaderSize, 0}}, true),
+       6, 0},
+      {"header part of 65,535", with_words({{kMasterWordHeaderSize, 0xFFFF}}, true), 0, 2},
+      {"... one byte short", cut(with_words({{kMasterWordHeaderSize, 0xFFFF}}, true), 1), 2, 0},
+      {"first record over the file header", with_words({{kMasterWordFirstRecord, 0}}, false), 6, 0},
+      {"first record at an odd offset, the last one byte past the end", with_words({{kMasterWordFirstRecord, 49}}, false),
+       2, 0},
+      {"every record count", with_words({{kMasterWordRecordCount, 0xFFFF}}, false), 2, 0},
+      {"records far beyond", with_words({{kMasterWordFirstRecord, 0xFFFF}, {kMasterWordRecordCount, 0xFFFF}}, false), 2,
+       0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> exact(c.image);
+    exact.shrink_to_fit();
+    quvax::testing::CapturedLog log;
+    EXPECT_EQ(list_.Parse(exact.data(), static_cast<std::uint32_t>(exact.size())), c.code) << c.what;
+    EXPECT_EQ(list_.ListedCount(), c.listed) << c.what;
+    EXPECT_EQ(log.text_.empty(), c.code != 6) << c.what << ": " << log.text_;
+  }
 }
 
 TEST_F(MasterResource, MissingLensIsLogged) {
@@ -273,6 +362,145 @@ TEST_F(MasterResource, ParseOrdersAsOneByOneInsertion) {
       ASSERT_EQ(inserted.ListedAt(i)->Fields().tele_end, walked[i]->Fields().tele_end) << "round " << round;
     }
   }
+}
+
+// The order of records as it is stated, step by step, from the records'
+// dictionary records and information records alone: the check of the
+// list's own comparison and of the order the parse gives.
+bool StatedLess(const CDaxLensMasterData& a, const CDaxLensMasterData& b) {
+  const LensDictionaryRecord& ra = LensDictionary()[static_cast<std::size_t>(a.GetDictionaryIndex())];
+  const LensDictionaryRecord& rb = LensDictionary()[static_cast<std::size_t>(b.GetDictionaryIndex())];
+  auto factor = [](const LensDictionaryRecord& r) -> std::uint32_t {
+    if ((r.flags & 0x4000000) != 0 || std::string(r.name, strnlen(r.name, sizeof r.name)).find("+KRV") != std::string::npos) {
+      return 14;
+    }
+    return (r.flags & 0x2000000) != 0 ? 20 : 10;
+  };
+  const std::uint32_t ca = ra.flags & 0xFFFF, cb = rb.flags & 0xFFFF;
+  if (ca != cb) return ca < cb;
+  const std::uint32_t fa = factor(ra), fb = factor(rb);
+  const auto wa = static_cast<std::uint16_t>(ra.wide_end * 10 / fa), wb = static_cast<std::uint16_t>(rb.wide_end * 10 / fb);
+  if (wa != wb) return wa < wb;
+  if (ra.lens_id != rb.lens_id) {
+    const auto ta = static_cast<std::uint16_t>(ra.tele_end * 10 / fa), tb = static_cast<std::uint16_t>(rb.tele_end * 10 / fb);
+    if (ta != tb) return ta < tb;
+  }
+  const int names = std::strncmp(a.GetLensInfo().display_name, b.GetLensInfo().display_name, 64);
+  if (names != 0) return names < 0;
+  if (ra.open_fnumber < rb.open_fnumber) return true;
+  if (rb.open_fnumber < ra.open_fnumber) return false;
+  if (fa != fb) return fa < fb;
+  const auto ka = static_cast<std::int32_t>(a.GetLensInfo().extender_kind);
+  const auto kb = static_cast<std::int32_t>(b.GetLensInfo().extender_kind);
+  if (ka != kb) return ka < kb;
+  return true;
+}
+
+// Inserting each record in turn before the first one it orders before.
+std::vector<const CDaxLensMasterData*> WalkedOrder(const std::vector<const CDaxLensMasterData*>& file_order) {
+  std::vector<const CDaxLensMasterData*> walked;
+  for (const CDaxLensMasterData* r : file_order) {
+    auto at = walked.begin();
+    while (at != walked.end() && !StatedLess(*r, **at)) ++at;
+    walked.insert(at, r);
+  }
+  return walked;
+}
+
+// Lenses made to meet at every step of the order: two categories, base
+// wide ends that agree across extender factors (and through the +KRV mark),
+// lens ids shared by several focal lengths, names of a small alphabet, equal
+// and unordered (NaN) F-numbers, both extender kinds, and correction-on
+// masks that keep records of one name apart. Such sets hold cyclic triples.
+TEST_F(MasterResource, OrderIsOneByOneInsertionOfTheStatedComparison) {
+  std::uint32_t seed = 1400;
+  auto next = [&seed](std::uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  int strict_cycles = 0;
+  for (int round = 0; round < 30; ++round) {
+    LensRecordList dictionary;
+    std::vector<MasterLens> lenses;
+    while (lenses.size() < 150) {
+      const auto id = static_cast<std::uint16_t>(3000 + next(12));
+      const std::uint32_t extender = std::array<std::uint32_t, 4>{0, 0, kLensFlagExtender2x, kLensFlagExtender14x}[next(4)];
+      const char* names[] = {"A", "B", "A +KRV", "C", "B"};
+      const char* name = names[next(5)];
+      const bool mark = std::strstr(name, "+KRV") != nullptr;
+      const std::uint32_t factor = (extender == kLensFlagExtender14x || mark) ? 14 : extender != 0 ? 20 : 10;
+      const std::uint32_t base = next(2) != 0 ? 20 : 40;
+      const auto wide = static_cast<std::uint16_t>(base * factor / 10 + next(2));  // truncated to the same base
+      const auto tele = static_cast<std::uint16_t>(wide + 10 * next(5));
+      bool taken = false;
+      for (const LensDictionaryRecord& r : dictionary) taken = taken || (r.lens_id == id && r.tele_end == tele && r.wide_end == wide);
+      if (!taken) {
+        const double fnumbers[] = {2.8, 4.0, std::nan("")};
+        dictionary.push_back(MakeLens(id, wide, tele, name, (next(4) == 0 ? 0x2u : 0x1u) | extender,
+                                      4000 + static_cast<std::uint32_t>(dictionary.size()), 10, fnumbers[next(3)]));
+      }
+      const std::uint8_t on = static_cast<std::uint8_t>(next(2));
+      lenses.push_back({id, tele, static_cast<std::uint16_t>(tele == wide ? 0 : wide), 0x01, on,
+                        static_cast<std::uint8_t>(next(3) == 0 ? 1 : 0)});
+    }
+    LensDictionary() = dictionary;
+    ASSERT_EQ(Parse(lenses), 0u);
+    // The listed records in file order: the tables carry each record's place.
+    std::vector<const CDaxLensMasterData*> file_order(list_.ListedCount());
+    for (std::size_t i = 0; i < list_.ListedCount(); ++i) file_order[i] = list_.ListedAt(i);
+    std::sort(file_order.begin(), file_order.end(), [](const CDaxLensMasterData* x, const CDaxLensMasterData* y) {
+      return x->Tables().distortion[0] < y->Tables().distortion[0];
+    });
+    const std::vector<const CDaxLensMasterData*> walked = WalkedOrder(file_order);
+    for (std::size_t i = 0; i < walked.size(); ++i) ASSERT_EQ(list_.ListedAt(i), walked[i]) << "round " << round << " at " << i;
+    for (const CDaxLensMasterData* a : file_order) {
+      for (const CDaxLensMasterData* b : file_order) ASSERT_EQ(a->LessThan(*b), StatedLess(*a, *b)) << "round " << round;
+    }
+    for (std::size_t i = 0; i < walked.size() && strict_cycles == 0; ++i) {
+      for (std::size_t j = 0; j < walked.size(); ++j) {
+        if (!(StatedLess(*walked[i], *walked[j]) && !StatedLess(*walked[j], *walked[i]))) continue;
+        for (std::size_t k = 0; k < walked.size(); ++k) {
+          if (StatedLess(*walked[j], *walked[k]) && !StatedLess(*walked[k], *walked[j]) &&
+              StatedLess(*walked[k], *walked[i]) && !StatedLess(*walked[i], *walked[k])) {
+            ++strict_cycles;
+          }
+        }
+      }
+    }
+
+    // After a camera's names are set, single insertions walk the list as it now stands.
+    ASSERT_EQ(list_.FilterForCamera(CDaxCameraModel()), 0u);
+    std::vector<const CDaxLensMasterData*> current;
+    for (std::size_t i = 0; i < list_.ListedCount(); ++i) current.push_back(list_.ListedAt(i));
+    const MasterFileHeader header = StandardMasterHeader(3900, 1);
+    for (std::size_t n = 0; n < 10; ++n) {
+      const MasterLens& lens = lenses[next(static_cast<std::uint32_t>(lenses.size()))];
+      const std::vector<std::uint8_t> bytes = WriteMasterImage(header, {MakeMasterRecord(lens, 500)});
+      auto* record = new CDaxLensMasterData3900;
+      ASSERT_EQ(record->ParseRecord(bytes.data() + 48, bytes.size() - 48, kBigEndian, header), 0u);
+      auto at = current.begin();
+      while (at != current.end() && !StatedLess(*record, **at)) ++at;
+      current.insert(at, record);
+      list_.InsertSorted(record);
+      for (std::size_t i = 0; i < current.size(); ++i) ASSERT_EQ(list_.ListedAt(i), current[i]) << "round " << round;
+    }
+  }
+  EXPECT_GT(strict_cycles, 0) << "the data must hold cyclic triples";
+}
+
+// A record that was never parsed has no dictionary record to order by: it
+// takes the lowest keys and goes first, instead of the walk reading through
+// a record pointer it never had.
+TEST_F(MasterResource, UnparsedRecordIsInsertedFirst) {
+  ASSERT_EQ(Parse({kTele, kAlpha}), 0u);
+  auto* unparsed = new CDaxLensMasterData3900;
+  auto* another = new CDaxLensMasterData3500;
+  list_.InsertSorted(unparsed);
+  list_.InsertSorted(another);  // equal in every key: before the first it equals
+  ASSERT_EQ(Count(), 4u);
+  EXPECT_EQ(list_.ListedAt(0), another);
+  EXPECT_EQ(list_.ListedAt(1), unparsed);
+  EXPECT_TRUE(list_.ListedAt(2)->LessThan(*list_.ListedAt(3)));
 }
 
 // Each rule of the filter, shown with a camera that triggers it; the kept
@@ -381,6 +609,26 @@ TEST_F(MasterResource, NameBySelectedLensIdSearchesTheChains) {
   EXPECT_EQ(list_.GetPropertyData(kPropMasterLensName, 0, 5, name), 100u);  // "Alpha" needs 6
 }
 
+// The lens id is searched listed record by listed record, each with its
+// chains before the next: a chain member of an earlier record answers before
+// a later listed record of the same lens id.
+TEST_F(MasterResource, SelectedLensIdFindsChainsBeforeLaterRecords) {
+  LensDictionary().push_back(MakeLens(951, 70, 70, "Beta", 0x1, 1510));
+  ASSERT_EQ(Parse({{951, 70, 0}, kAlpha, kAlphaSecondId, kAlphaLonger}), 0u);
+  ASSERT_EQ(ListedIds(), (std::vector<std::uint32_t>{950, 951}));  // 50 mm before 70 mm
+  struct Case {
+    std::uint32_t id;
+    DaxResult code;
+    const char* name;
+  } cases[] = {{951, 0, "Alpha"}, {952, 0, "Alpha"}, {950, 0, "Alpha"}, {953, 96, ""}, {0, 96, ""}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(list_.SetPropertyData(kPropMasterSelectedLensId, 0, sizeof c.id, &c.id), 0u);
+    char name[64] = {};
+    EXPECT_EQ(list_.GetPropertyData(kPropMasterLensName, -1, sizeof name, name), c.code) << c.id;
+    EXPECT_STREQ(name, c.name) << c.id;
+  }
+}
+
 TEST_F(MasterResource, PropertyAnswersAndSizes) {
   ASSERT_EQ(Parse({kTele, kAlpha, kAlphaSecondId}), 0u);
   std::uint8_t small[3] = {1, 2, 3};
@@ -456,6 +704,27 @@ TEST_F(BuiltinMasterList, ParseAndFilterForEachGeneration) {
     ASSERT_EQ(filtered.FilterForCamera(camera), 0u);
     EXPECT_EQ(filtered.ListedCount(), c.listed) << c.version;
   }
+}
+
+TEST_F(BuiltinMasterList, OrderIsOneByOneInsertionOfTheStatedComparison) {
+  CLensMasterResource3500 list;
+  ASSERT_EQ(list.Parse(bytes_.data, bytes_.size), 0u);
+  // The listed records in file order: the first record of each lens.
+  std::vector<const CDaxLensMasterData*> file_order;
+  for (std::uint32_t i = 0; i < catalogue::kBuiltinMasterRecordCount; ++i) {
+    const BuiltinMasterLine& line = catalogue::kBuiltinMasterLines[i];
+    for (std::size_t k = 0; k < list.ListedCount(); ++k) {
+      const CDaxLensMasterData* r = list.ListedAt(k);
+      if (r->Fields().lens_id == line.lens_id && r->Fields().extender_generation == line.extender_generation &&
+          std::max(line.first_focal, line.second_focal) == r->Fields().tele_end &&
+          std::find(file_order.begin(), file_order.end(), r) == file_order.end()) {
+        file_order.push_back(r);
+      }
+    }
+  }
+  ASSERT_EQ(file_order.size(), list.ListedCount());
+  const std::vector<const CDaxLensMasterData*> walked = WalkedOrder(file_order);
+  for (std::size_t i = 0; i < walked.size(); ++i) EXPECT_EQ(list.ListedAt(i), walked[i]) << i;
 }
 
 }  // namespace
