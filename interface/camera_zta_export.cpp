@@ -2,29 +2,15 @@
 
 #include <cstdio>
 
+#include "lensdata/camera/extender_codes.h"
 #include "lensdata/zta/camera_zta_builder.h"
 #include "lensdata/zta/camera_zta_source.h"
 #include "lensdata/zta/download_folder.h"
 #include "lensdata/dictionary/lens_dictionary_record.h"
 
-namespace {
-
-constexpr std::uint32_t kExtenderKindPlain = 1;
-constexpr std::uint32_t kExtenderKindIII = 2;
-
-}  // namespace
-
 std::int32_t ZtaExtenderCodeOf(const LensInfoRecord& info) {
   if ((info.flags & kLensFlagNoZtaExtenderCode) != 0) return -1;
-  const bool twice = (info.flags & kLensFlagExtender2x) != 0;
-  const bool one_four = (info.flags & kLensFlagExtender14x) != 0;
-  std::uint32_t code = kZtaNoExtender;
-  if (info.extender_kind == kExtenderKindPlain) {
-    code = twice ? kZtaExtender2x : one_four ? kZtaExtender14x : kZtaNoExtender;
-  } else if (info.extender_kind == kExtenderKindIII) {
-    code = twice ? kZtaExtender2xIII : one_four ? kZtaExtender14xIII : kZtaNoExtender;
-  }
-  return static_cast<std::int32_t>(code);
+  return ZtaExtenderCode(info);
 }
 
 DaxResult MakeZtaRequest(const LensInfoRecord& info, const std::string& download_folder, ZtaRequest* request) {

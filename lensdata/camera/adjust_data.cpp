@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "framework/byte_order.h"
 #include "framework/property_entry.h"
+#include "lensdata/camera/adjust_data_3500.h"
+#include "lensdata/camera/adjust_data_3900.h"
 #include "lensdata/camera/camera_lens_data.h"
 #include "lensdata/camera/extender_codes.h"
 #include "lensdata/master/master_lens_data.h"
@@ -184,19 +187,45 @@ DaxResult CLensAdjustData::ReadCameraBlock(const void* data, std::uint32_t size,
   return ReadLenses(static_cast<const std::uint8_t*>(data), size);
 }
 
-DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t size) {
+bool CLensAdjustData::TakeBlockShape(const std::uint8_t* data, std::uint32_t size, CameraBlockShape* shape,
+                                     CameraBlockHeader* stored) {
   ByteReader in(data, size);
-  CameraBlockHeader stored;
+  CameraBlockHeader header;
+  if (!ReadCameraBlockHeader(&in, &header)) return false;
+  *shape = CameraBlockShapeOf(header, entry_size_, layout_.lens_block_size);
+  if (shape->entries_in_use > shape->entry_capacity || !CameraEntriesInside(*shape, size)) return false;
+  entry_capacity_ = header.entry_capacity;
+  if (stored != nullptr) *stored = header;
+  return true;
+}
+
+void CLensAdjustData::ReadEntryAt(const std::uint8_t* data, std::uint32_t size, const CameraBlockShape& shape,
+                                  std::uint64_t i, std::uint16_t* lens_id, std::uint32_t* block_offset) {
+  ByteReader in(data, size);
+  in.Seek(shape.entry_table_offset + i * shape.entry_size);
+  if (shape.entry_size == kCameraEntrySize3500) {
+    CameraEntry3500 entry;
+    ReadCameraEntry(&in, &entry);
+    *lens_id = entry.lens_id;
+    *block_offset = entry.block_offset;
+  } else {
+    CameraEntry3900 entry;
+    ReadCameraEntry(&in, &entry);
+    *lens_id = entry.lens_id_low;
+    *block_offset = entry.block_offset;
+  }
+}
+
+DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t size) {
   // A block shorter than its header, or whose entries in use do not fit
   // its entry table or its data, is no block of this camera.
-  if (!ReadCameraBlockHeader(&in, &stored)) return kErrInvalidParameter;
-  const CameraBlockShape shape = CameraBlockShapeOf(stored, entry_size_, layout_.lens_block_size);
-  if (shape.entries_in_use > shape.entry_capacity || !CameraEntriesInside(shape, size)) return kErrInvalidParameter;
+  CameraBlockShape shape;
+  CameraBlockHeader stored;
+  if (!TakeBlockShape(data, size, &shape, &stored)) return kErrInvalidParameter;
   header_.version = stored.version;
   header_.entries_in_use = stored.entries_in_use;
   header_.entry_table_offset = stored.entry_table_offset;
   header_.entry_capacity = stored.entry_capacity;
-  entry_capacity_ = stored.entry_capacity;
   lenses_.clear();
 
   const DictionaryLookup* lookup = CurrentDictionaryLookup();
@@ -207,20 +236,9 @@ DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t si
   std::uint64_t lens_start = 0;
   DaxResult result = kDaxOk;
   for (std::uint64_t i = 0; i < shape.entries_in_use && result == kDaxOk; ++i) {
-    in.Seek(shape.entry_table_offset + i * entry_size_);
     std::uint16_t lens_id = 0;
     std::uint32_t block_offset = 0;
-    if (entry_size_ == kCameraEntrySize3500) {
-      CameraEntry3500 entry;
-      ReadCameraEntry(&in, &entry);
-      lens_id = entry.lens_id;
-      block_offset = entry.block_offset;
-    } else {
-      CameraEntry3900 entry;
-      ReadCameraEntry(&in, &entry);
-      lens_id = entry.lens_id_low;
-      block_offset = entry.block_offset;
-    }
+    ReadEntryAt(data, size, shape, i, &lens_id, &block_offset);
     std::uint64_t start = 0;
     if (!LocateCameraLensBlock(shape, block_offset, size, &start)) {
       result = kErrLensNotInDictionary;
@@ -455,7 +473,7 @@ DaxResult CLensAdjustData::AddOrReplaceLens(std::uint32_t id, std::int32_t index
   }
   if (replaces) lenses_.erase(lenses_.begin() + index);
   if (size != 0) {
-    if (attr10000_level_ >= 1 && (fresh.flags & kLensFlagUpToDate) != 0) {
+    if (attr10000_level_ >= 1 && (fresh.flags & kLensFlagCameraDependent) != 0) {
       ++counted_not_listed_;
     } else {
       lenses_.push_back(fresh);
@@ -480,3 +498,23 @@ bool CLensAdjustData::WritesExtenderKind(std::uint32_t) const { return true; }
 void CLensAdjustData::NoteRegisteredLens(const LensInfoRecord&) {}
 void CLensAdjustData::NoteUnknownLens(std::uint32_t) {}
 void CLensAdjustData::MergeListedLens(LensInfoRecord*, const LensInfoRecord&) {}
+
+DaxResult CreateAdjustData(std::int32_t lens_data_format, bool plus_2_0x, std::unique_ptr<CLensAdjustData>* out) {
+  if (out == nullptr) return kErrInvalidParameter;
+  out->reset();
+  CLensAdjustData* made = nullptr;
+  switch (lens_data_format) {
+    case 3500:
+    case 3600:
+    case 3700:
+    case 3720:
+    case 3800: made = new (std::nothrow) CLensAdjustData3500; break;
+    case 3900: made = new (std::nothrow) CLensAdjustData3900(plus_2_0x); break;
+    case 3901: made = new (std::nothrow) CLensAdjustData3900Ex(plus_2_0x); break;
+    case 3902: made = new (std::nothrow) CLensAdjustData3900Narrow(plus_2_0x); break;
+    default: return kErrInvalidParameter;
+  }
+  if (made == nullptr) return kErrNoMemory;
+  out->reset(made);
+  return kDaxOk;
+}

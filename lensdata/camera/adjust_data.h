@@ -35,9 +35,6 @@ inline constexpr std::uint32_t kPropAdjustCameraBlock = 0x100041D;
 
 inline constexpr std::size_t kDisplayNameBytes = sizeof(LensInfoRecord::display_name);
 
-// Lens flag a camera's version comparison marks (counted apart, not listed,
-// on cameras whose level for it is at least 1).
-inline constexpr std::uint32_t kLensFlagUpToDate = 0x10000;
 
 class CLensAdjustData {
  public:
@@ -99,6 +96,18 @@ class CLensAdjustData {
   // A lens of the block has the display name of a listed one.
   virtual void MergeListedLens(LensInfoRecord* listed, const LensInfoRecord& record);
 
+  // The header of a camera's block: false for a block shorter than its
+  // header, with more entries in use than its capacity word, or whose
+  // entries in use do not fit its size. The object's entry capacity
+  // becomes the block's.
+  bool TakeBlockShape(const std::uint8_t* data, std::uint32_t size, CameraBlockShape* shape,
+                      CameraBlockHeader* stored = nullptr);
+  // The lens id and lens-block offset of entry i, which lies inside the data.
+  static void ReadEntryAt(const std::uint8_t* data, std::uint32_t size, const CameraBlockShape& shape, std::uint64_t i,
+                          std::uint16_t* lens_id, std::uint32_t* block_offset);
+  // The dictionary's index, made again when the dictionary is another.
+  const DictionaryLookup* CurrentDictionaryLookup();
+
   // The first record the owner lists under this display name; null when none.
   CDaxLensMasterData* FindMasterRecord(const char* display_name);
   // The same for a name zero to the end of its field, with its hash.
@@ -132,7 +141,6 @@ class CLensAdjustData {
   std::int64_t ListedIndex(const char* display_name) const;
   void RecountEntriesInUse();
   void BuildMasterNames();
-  const DictionaryLookup* CurrentDictionaryLookup();
 
   const CameraGenerationLayout& layout_;
   std::uint32_t lens_block_capacity_;
@@ -154,3 +162,10 @@ class CLensAdjustData {
   std::vector<PlannedEntry> plan_entries_;
   std::vector<std::uint8_t> header_scratch_;
 };
+
+// The adjust data of a camera's lens-data format: the 3500 generation for
+// 3500, 3600, 3700, 3720 and 3800; the 3900 family for 3900, 3901 (Ex) and
+// 3902 (Narrow), which takes plus_2_0x (the negation of the camera's newer
+// extender names). Any other format, -1 included, answers 96 and makes
+// none; 3 without memory.
+DaxResult CreateAdjustData(std::int32_t lens_data_format, bool plus_2_0x, std::unique_ptr<CLensAdjustData>* out);

@@ -142,9 +142,6 @@ TEST(SpanWriter, SlicesAndRunsStayInside) {
   EXPECT_FALSE(zeros.Skip(1));
 }
 
-}  // namespace
-
-namespace {
 
 // The value of width bytes at p in an order, assembled byte by byte.
 std::uint32_t Assembled(const std::uint8_t* p, int width, bool big) {

@@ -33,4 +33,21 @@ inline CameraBlockHeader GenerationHeader(CameraGeneration generation, std::uint
   return header;
 }
 
+// The header and the entry at index of a block image.
+inline CameraBlockHeader HeaderOf(const std::vector<std::uint8_t>& block) {
+  ByteReader in(block.data(), block.size());
+  CameraBlockHeader header{};
+  ReadCameraBlockHeader(&in, &header);
+  return header;
+}
+
+template <typename Entry>
+Entry EntryAt(const std::vector<std::uint8_t>& block, std::size_t index) {
+  ByteReader in(block.data(), block.size());
+  in.Seek(kCameraEntryTableOffset + index * sizeof(Entry));
+  Entry entry{};
+  ReadCameraEntry(&in, &entry);
+  return entry;
+}
+
 }  // namespace quvax::testing

@@ -23,6 +23,7 @@ namespace {
 using quvax::testing::CameraLensSet;
 using quvax::testing::CapturedLog;
 using quvax::testing::GenerationHeader;
+using quvax::testing::HeaderOf;
 using quvax::testing::MakeBlockImage;
 using quvax::testing::MakeCameraLensSet;
 using quvax::testing::MakeLens;
@@ -102,20 +103,7 @@ class Camera3500 : public ::testing::Test {
   std::unique_ptr<CLensAdjustData3500> adjust_;
 };
 
-CameraEntry3500 EntryAt(const std::vector<std::uint8_t>& block, std::size_t index) {
-  ByteReader in(block.data(), block.size());
-  in.Seek(kCameraEntryTableOffset + index * kCameraEntrySize3500);
-  CameraEntry3500 entry{};
-  ReadCameraEntry(&in, &entry);
-  return entry;
-}
 
-CameraBlockHeader HeaderOf(const std::vector<std::uint8_t>& block) {
-  ByteReader in(block.data(), block.size());
-  CameraBlockHeader header{};
-  ReadCameraBlockHeader(&in, &header);
-  return header;
-}
 
 TEST_F(Camera3500, EmptyListWritesTheHeaderAlone) {
   const std::vector<std::uint8_t> block = Write();
@@ -133,7 +121,7 @@ TEST_F(Camera3500, OneLensAtItsPlaces) {
   const CameraBlockHeader header = HeaderOf(block);
   EXPECT_EQ(header.entries_in_use, 1u);
   EXPECT_EQ(header.entry_capacity, 128u);
-  const CameraEntry3500 entry = EntryAt(block, 0);
+  const CameraEntry3500 entry = quvax::testing::EntryAt<CameraEntry3500>(block, 0);
   EXPECT_EQ(entry.lens_id, 0x0900u);
   EXPECT_EQ(entry.focal_length, 0u);  // a zoom
   EXPECT_EQ(entry.block_offset, 0u);
@@ -170,7 +158,7 @@ TEST_F(Camera3500, SameDataIdsShareOneBlock) {
     std::uint32_t offset;
   } expected[] = {{0x0902, 20, 0}, {0x0903, 20, 0}, {0x0904, 20, 0}, {0x0905, 0, 880}, {0x0906, 0, 1760}};
   for (std::size_t i = 0; i < 5; ++i) {
-    const CameraEntry3500 entry = EntryAt(block, i);
+    const CameraEntry3500 entry = quvax::testing::EntryAt<CameraEntry3500>(block, i);
     EXPECT_EQ(entry.lens_id, expected[i].lens_id) << i;
     EXPECT_EQ(entry.focal_length, expected[i].focal) << i;
     EXPECT_EQ(entry.block_offset, expected[i].offset) << i;
@@ -194,7 +182,7 @@ TEST_F(Camera3500, AFullCameraRoundTrips) {
   const std::vector<std::uint8_t> block = Write();
   const CameraBlockHeader header = HeaderOf(block);
   EXPECT_EQ(header.entries_in_use, 128u);
-  EXPECT_EQ(EntryAt(block, 127).block_offset, 39u * 880);
+  EXPECT_EQ(quvax::testing::EntryAt<CameraEntry3500>(block, 127).block_offset, 39u * 880);
   ExpectSameLenses(ReadBack(block), adjust_->GetLenses());
   EXPECT_EQ(Rewritten(block), block);
   std::int32_t free_blocks = 7;
@@ -234,7 +222,7 @@ TEST_F(Camera3500, ACameraCapacityWordIsWrittenBackButHoldsNothingMore) {
   for (std::size_t i = 0; i < 10; ++i) ASSERT_EQ(Add(set.names[i].c_str()), 0u);
   const std::vector<std::uint8_t> block = Write();
   EXPECT_EQ(HeaderOf(block).entry_capacity, 0xFFFFu);
-  EXPECT_EQ(EntryAt(block, 0).block_offset, 0u);
+  EXPECT_EQ(quvax::testing::EntryAt<CameraEntry3500>(block, 0).block_offset, 0u);
   ByteReader in(block.data() + 1072, 880);  // the lens area stays where the generation has it
   CameraLensBlock lens;
   ReadCameraLensBlock(&in, false, &lens);
