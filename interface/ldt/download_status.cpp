@@ -1,5 +1,6 @@
 #include "interface/ldt/download_status.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,22 +46,21 @@ void UpdateLensDownloadStatus(LensInfoRecord* block, std::uint32_t* file_version
   // Code 0 is a lens without data: a name without a leading number (read
   // as 0) is no file of it.
   if (code == 0) return;
-  const std::string folder = GetDownloadFolder();
-  std::vector<std::string> names;
-  ListFiles(folder, "*.bin", &names);
+  // The folder's "*.bin" names as they stand now, in ListFiles' order.
+  const std::shared_ptr<const std::vector<std::string>> names = ListDownloadFolder();
   const std::string* file = nullptr;
-  for (const std::string& name : names) {
+  for (const std::string& name : *names) {
     if (NamesCode(name, code)) {
       file = &name;
       break;
     }
   }
   if (file == nullptr) return;
-  ReadZtaSourceVersion((folder + "/" + *file).c_str(), file_version);
+  ReadZtaSourceVersion((GetDownloadFolder() + "/" + *file).c_str(), file_version);
   const std::uint32_t partner = DownloadPartnerOf(code);
   if (partner != 0) {
     bool present = false;
-    for (const std::string& name : names) present |= NamesCode(name, partner);
+    for (const std::string& name : *names) present |= NamesCode(name, partner);
     if (!present) return;
   }
   block->status = block->status == kLensStatusNone ? kLensStatusDownloaded : kLensStatusInCameraAndFile;

@@ -20,6 +20,7 @@
 #include "platform/allocation.h"
 #include "tests/support/data_root.h"
 #include "tests/support/lens_records.h"
+#include "tests/support/master_records.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ class LogsSession : public Session {
     root.Write(InFolder("DOWNLOAD_FOLDER.TXT"), kDownloads);
     root.Write(kDownloads + "/12.bin", std::string("\0\0\0\0\0\0\0\x07rest", 12));
     root.Write(kDownloads + "/abc.bin", std::string("x"));
-    root.Write(InFolder("lens.ldt"), std::string("lens data"));
+    root.Write(InFolder("lens.ldt"), quvax::testing::MakeMasterImage({}));
   }
   std::string Maintained(const DataRoot& root) const override {
     std::string text = root.Exists(kLensDictionaryBackupPath) ? "backup kept|" : "backup gone|";

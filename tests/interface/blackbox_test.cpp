@@ -14,6 +14,7 @@
 #include "tests/support/built_library.h"
 #include "tests/support/camera_containers.h"
 #include "tests/support/data_root.h"
+#include "tests/support/master_records.h"
 #include "tests/support/temp_dir.h"
 #include "tools/host/quvax_api.h"
 #include "lensdata/zta/zta_source_file.h"
@@ -66,7 +67,8 @@ TEST_F(BlackBox, LifecycleThroughFunctionPointers) {
 
 TEST_F(BlackBox, DataFileReferences) {
   quvax::testing::TempDir dir;
-  const std::string lens = dir.Write("camera.ldt", "x");
+  const std::vector<std::uint8_t> image = quvax::testing::MakeMasterImage({});
+  const std::string lens = dir.Write("camera.ldt", std::string(image.begin(), image.end()));
   ASSERT_EQ(api_.Initialize(), 0u);
   QuvaxRef ref = nullptr;
   EXPECT_EQ(api_.CreateRef(dir.File("missing.ldt").c_str(), QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), 34u);
@@ -235,8 +237,8 @@ TEST_F(BlackBox, DrivePathsLandUnderTheDataRoot) {
   std::filesystem::remove(expected);
   ASSERT_EQ(api_.Initialize(), 0u);
   QuvaxRef ref = nullptr;
-  ASSERT_EQ(api_.CreateRef("C:\\ProgramData\\QuvaxBlackBox\\made.ldt", QUVAX_CREATE_NEW, QUVAX_ACCESS_WRITE, &ref), 0u);
-  EXPECT_EQ(api_.Release(ref), 0u);
+  // The file is made; being empty it holds no master data for a reference.
+  EXPECT_EQ(api_.CreateRef("C:\\ProgramData\\QuvaxBlackBox\\made.ldt", QUVAX_CREATE_NEW, QUVAX_ACCESS_WRITE, &ref), 3u);
   EXPECT_TRUE(std::filesystem::exists(expected)) << expected;
   EXPECT_EQ(api_.CreateRef("C:/ProgramData/QuvaxBlackBox/made.ldt", QUVAX_CREATE_NEW, QUVAX_ACCESS_WRITE, &ref), 43u);
   std::filesystem::remove_all(drive_c / "ProgramData" / "QuvaxBlackBox");

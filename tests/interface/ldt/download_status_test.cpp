@@ -40,8 +40,14 @@ LensInfoRecord Block(std::uint32_t data_code, std::uint32_t status) {
 
 class DownloadStatus : public ::testing::Test {
  protected:
-  void SetUp() override { SetDownloadFolder(kDownloads); }
+  // Under Wine drive C is the prefix's own, shared by the tests: the
+  // folder is emptied before and after.
+  void SetUp() override {
+    EmptyDownloads();
+    SetDownloadFolder(kDownloads);
+  }
   void TearDown() override {
+    EmptyDownloads();
     SetDownloadFolder("");
     LensDictionary().clear();
   }
