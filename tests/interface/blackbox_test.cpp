@@ -30,10 +30,7 @@ using quvax::host::QuvaxApi;
 class BlackBox : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(library_.Open(quvax::testing::BuiltLibraryPath())) << library_.error();
-    std::string missing;
-    ASSERT_TRUE(quvax::host::ResolveApi(library_, &api_, &missing)) << missing;
-    api_.Terminate();
+    ASSERT_TRUE(quvax::testing::LoadBuiltLibrary(&library_, &api_));
   }
   void TearDown() override {
     if (api_.Terminate != nullptr) api_.Terminate();

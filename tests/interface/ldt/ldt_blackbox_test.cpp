@@ -49,10 +49,7 @@ struct CameraCase {
 class LdtBlackBox : public ::testing::TestWithParam<CameraCase> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(library_.Open(quvax::testing::BuiltLibraryPath())) << library_.error();
-    std::string missing;
-    ASSERT_TRUE(quvax::host::ResolveApi(library_, &api_, &missing)) << missing;
-    api_.Terminate();
+    ASSERT_TRUE(quvax::testing::LoadBuiltLibrary(&library_, &api_));
     root_.Write(std::string(kDataFolder) + "DOWNLOAD_FOLDER.TXT", downloads_);
   }
   void TearDown() override {

@@ -140,6 +140,24 @@ class LdtParserTest : public ::testing::Test {
     EXPECT_EQ(Get(ldt::kPropCameraBlock, 0, size, block.data()), 0u);
     return block;
   }
+  // What a reference without adjust data answers: the camera's ids 2 (size
+  // and data), the camera's sets 96, any other set 0 and nothing changed.
+  void ExpectNoAdjustData() {
+    EXPECT_EQ(parser_->AdjustData(), nullptr);
+    std::uint32_t type = 0, size = 0;
+    std::uint8_t out[128] = {};
+    EXPECT_EQ(Size(ldt::kPropLensInfo, 0, &type, &size), kErrNotReady);
+    EXPECT_EQ(Get(ldt::kPropLensInfo, 0, sizeof out, out), kErrNotReady);
+    EXPECT_EQ(Size(ldt::kPropLensCount, 0, &type, &size), kErrNotReady);
+    EXPECT_EQ(Get(ldt::kPropLensCount, 0, sizeof out, out), kErrNotReady);
+    EXPECT_EQ(Get(ldt::kPropCameraBlock, 0, sizeof out, out), kErrNotReady);
+    for (const std::uint32_t prop : {ldt::kPropCameraBlock, ldt::kPropCameraVersions, ldt::kPropCameraZtaList}) {
+      EXPECT_EQ(Set(prop, 0, sizeof out, out), kErrInvalidParameter) << std::hex << prop;
+    }
+    EXPECT_EQ(SetName(0, kPrime), 0u);
+    EXPECT_EQ(Set(0x1234, 0, 0, nullptr), 0u);
+    EXPECT_EQ(parser_->AdjustData(), nullptr);
+  }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
     for (const LensInfoRecord& info : parser_->AdjustData()->GetLenses()) names.emplace_back(info.display_name);

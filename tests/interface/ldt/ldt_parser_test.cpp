@@ -124,12 +124,8 @@ TEST_F(LdtParserTest, AHostsFileIsUsedAsItIsAndChoosesNoCamera) {
 // What each call answers on a reference opened from a file, before a camera.
 TEST_F(LdtParserTest, StateBeforeACameraIsSelected) {
   ASSERT_EQ(InitFromFile(TestMasterImage()), 0u);
+  ExpectNoAdjustData();
   std::uint32_t type = 0xDEAD, size = 0xDEAD;
-  std::uint8_t out[128] = {};
-  EXPECT_EQ(Size(ldt::kPropLensInfo, 0, &type, &size), kErrNotReady);
-  EXPECT_EQ(Get(ldt::kPropLensInfo, 0, sizeof out, out), kErrNotReady);
-  EXPECT_EQ(Size(ldt::kPropLensCount, 0, &type, &size), kErrNotReady);
-  EXPECT_EQ(Get(ldt::kPropCameraBlock, 0, sizeof out, out), kErrNotReady);
   EXPECT_EQ(Size(ldt::kPropLensName, 0, &type, &size), 0u);
   EXPECT_EQ(type, 6u);
   EXPECT_EQ(size, 64u);
@@ -138,13 +134,6 @@ TEST_F(LdtParserTest, StateBeforeACameraIsSelected) {
   EXPECT_EQ(std::string(Info(kMaster | ldt::kPropLensInfo, 0).display_name), MasterNames(*parser_)[0]);
   EXPECT_EQ(Size(kMaster | 0x2001, 0, &type, &size), 0u);
   EXPECT_EQ(size, 832u);
-  // The camera's sets need the camera; any other set changes nothing.
-  EXPECT_EQ(Set(ldt::kPropCameraBlock, 0, sizeof out, out), kErrInvalidParameter);
-  EXPECT_EQ(Set(ldt::kPropCameraVersions, 0, sizeof out, out), kErrInvalidParameter);
-  EXPECT_EQ(Set(ldt::kPropCameraZtaList, 0, sizeof out, out), kErrInvalidParameter);
-  EXPECT_EQ(SetName(0, kPrime), 0u);
-  EXPECT_EQ(Set(0x1234, 0, 0, nullptr), 0u);
-  EXPECT_EQ(parser_->AdjustData(), nullptr);
   // Until the host selects one.
   ASSERT_EQ(Select(kCamera3600), 0u);
   EXPECT_EQ(Count(), 0u);
@@ -171,9 +160,7 @@ TEST_F(LdtParserTest, ARefusedGenerationKeepsTheModelAndHasNoAdjustData) {
   EXPECT_EQ(Select(kOldBody), kErrInvalidParameter);
   ASSERT_NE(parser_->CameraModel(), nullptr);
   EXPECT_EQ(parser_->CameraModel()->GetModelId(), kOldBody);
-  EXPECT_EQ(parser_->AdjustData(), nullptr);
-  std::uint32_t count = 0;
-  EXPECT_EQ(Get(ldt::kPropLensCount, 0, sizeof count, &count), kErrNotReady);
+  ExpectNoAdjustData();
   // From the library's master: the reference is refused.
   StoreMaster(TestMasterImage());
   EXPECT_EQ(Init(kOldBody), kErrInvalidParameter);
@@ -261,12 +248,7 @@ TEST_F(LdtParserTest, ARefusedCameraBlockDeletesTheAdjustData) {
   WriteCameraBlockHeader(header, &out);
   WriteCameraEntry(CameraEntry3500{0x0A01, 50, 0x7FFFFFF0}, &out);
   EXPECT_NE(Set(ldt::kPropCameraBlock, 0, static_cast<std::uint32_t>(bad.size()), bad.data()), 0u);
-  EXPECT_EQ(parser_->AdjustData(), nullptr);
-  std::uint32_t type = 0, size = 0, count = 0;
-  EXPECT_EQ(Size(ldt::kPropLensCount, 0, &type, &size), kErrNotReady);
-  EXPECT_EQ(Get(ldt::kPropLensCount, 0, sizeof count, &count), kErrNotReady);
-  EXPECT_EQ(Set(ldt::kPropCameraBlock, 0, static_cast<std::uint32_t>(bad.size()), bad.data()), kErrInvalidParameter);
-  EXPECT_EQ(SetName(0, kPrime), 0u);
+  ExpectNoAdjustData();
   // The camera model stays; selecting it again gives an empty camera.
   EXPECT_NE(parser_->CameraModel(), nullptr);
   ASSERT_EQ(Select(kCamera3600), 0u);
