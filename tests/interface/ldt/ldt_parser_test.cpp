@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -276,6 +277,22 @@ TEST_F(LdtParserTest, ABlockWrittenReadsBackToTheEditedList) {
   EXPECT_EQ(Names(), edited);
   EXPECT_EQ(Count(), 3u);
   EXPECT_EQ(Block(), block);
+}
+
+// A set of size 0 removes the lens at the index and reads none of the
+// caller's bytes (a single byte here, which names no lens).
+TEST_F(LdtParserTest, ASetOfSizeZeroOnlyRemoves) {
+  Camera(kCamera3600);
+  ASSERT_EQ(SetName(0, kPrime), 0u);
+  ASSERT_EQ(SetName(1, kZoom), 0u);
+  const auto byte = std::make_unique<char>('\x7F');
+  EXPECT_EQ(Set(ldt::kPropLensName, 5, 0, byte.get()), 0u);
+  EXPECT_EQ(Names(), (std::vector<std::string>{kPrime, kZoom}));
+  EXPECT_EQ(Set(ldt::kPropLensInfo, 0, 0, byte.get()), 0u);
+  EXPECT_EQ(Names(), std::vector<std::string>{kZoom});
+  EXPECT_EQ(Set(ldt::kPropLensName, 0, 0, byte.get()), 0u);
+  EXPECT_EQ(Count(), 0u);
+  EXPECT_EQ(Set(ldt::kPropLensName, 0, 0, nullptr), kErrInvalidParameter);
 }
 
 TEST_F(LdtParserTest, CollectTableReloadedWhateverTheListAnswers) {
