@@ -21,6 +21,7 @@
 #include "tests/support/data_root.h"
 #include "tests/support/lens_records.h"
 #include "tests/support/master_records.h"
+#include "tests/support/program_module.h"
 
 namespace {
 
@@ -285,7 +286,11 @@ bool CheckFailingAt(const std::vector<Step>& steps, std::uint64_t nth, const std
 
 class AllocationFailure : public ::testing::TestWithParam<const Session*> {
  protected:
-  void SetUp() override { QuvaxTerminate(); }
+  // An '.LDT' reference needs the built-in master data: this program's resource.
+  void SetUp() override {
+    quvax::testing::UseProgramAsLibraryModule();
+    QuvaxTerminate();
+  }
   void TearDown() override {
     platform::FailAllocationForTesting(0);
     QuvaxTerminate();
