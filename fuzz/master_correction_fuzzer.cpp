@@ -76,11 +76,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MasterFileHeader header{};
   if (ReadMasterFileHeader(image.data(), image.size(), &header) && header.Stride() <= 0xFFFF) {
     const MasterRecordLayout layout = MasterRecordLayout::Of(header);
-    QUVAX_FUZZ_CHECK(master.records.size() == layout.FittingCount(image.size()));
+    // This view keeps every record whose bytes read (the header, the blocks
+    // declared at their own sizes) lie inside the data: at least those of
+    // the whole declared stride, and exactly the ones that fit so.
+    std::uint64_t read_extent = kLensDataHeaderSize;
+    for (std::size_t part = 0; part < kMasterPartCount; ++part) {
+      if (header.part_size(part) != kMasterPartSizes[part]) continue;
+      read_extent = std::max<std::uint64_t>(read_extent, std::uint64_t{header.header_size()} + kMasterPartOffsets[part] +
+                                                             kMasterPartSizes[part]);
+    }
+    const auto fits = [&](std::uint64_t i) { return layout.RecordOffset(static_cast<std::uint32_t>(i)) + read_extent <= image.size(); };
+    QUVAX_FUZZ_CHECK(master.records.size() >= layout.FittingCount(image.size()));
+    QUVAX_FUZZ_CHECK(master.records.empty() || fits(master.records.size() - 1));
+    QUVAX_FUZZ_CHECK(master.records.size() == layout.count || !fits(master.records.size()));
     for (std::uint32_t i = 0; i < master.records.size(); ++i) {
       MasterRecordData record{};
       // False when a part this view does not read lies past the data; the rest is read all the same.
-      ReadMasterImageRecord(image.data(), image.size(), layout, i, &record);
+      ByteReader reader(image.data(), image.size(), kBigEndian);
+      reader.Seek(layout.RecordOffset(i));
+      ReadMasterRecord(&reader, layout.header_size, &record);
       QUVAX_FUZZ_CHECK(master.records[i].header.values[0] == record.header.lens_id);
       QUVAX_FUZZ_CHECK(master.records[i].header.values[6] == record.header.lens_id_high);
       QUVAX_FUZZ_CHECK(master.records[i].ExtenderGeneration() == record.header.extender_generation);

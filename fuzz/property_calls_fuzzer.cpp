@@ -108,6 +108,10 @@ class Session {
   // each 0xFF, every third entry null; the array is repeated over the
   // buffer, which holds at most 64 entries and any part of one more.
   static bool IsTextPointerArray(std::uint32_t prop) { return prop == 0x2020 || prop == 0x2028; }
+  // The '.AUM' kind copies a camera container whole (its blocks must outlive
+  // the call) and later builds an image of the same size: a container said
+  // to be gigabytes long would spend a run's memory on those copies alone.
+  static bool IsCameraContainer(std::uint32_t prop) { return prop == 0x100041D || prop == 0x1000442; }
   static std::uint32_t TextPointers(const std::uint8_t* given, std::size_t count, std::uint32_t size,
                                     std::vector<std::string>* texts, std::vector<std::uint8_t>* pointers) {
     texts->emplace_back();
@@ -165,6 +169,7 @@ class Session {
         std::vector<std::string> texts;
         std::vector<std::uint8_t> pointers;
         if (IsTextPointerArray(prop)) size = TextPointers(given, count, size, &texts, &pointers);
+        if (IsCameraContainer(prop)) size = std::min<std::uint32_t>(size, GuardedBuffer::kHeapLimit + 1);
         GuardedBuffer data(first_null ? 0 : size);
         if (pointers.empty()) {
           data.Fill(given, count);

@@ -150,10 +150,10 @@ DaxResult SlotFileSize(Parser& parser, std::uint32_t param, std::uint32_t* bytes
 DaxResult SlotFileData(Parser& parser, std::uint32_t param, std::uint32_t size, void* out) {
   const CameraSlotEntry& slot = parser.CameraSlots()[param];
   if (slot.kind != kSlotNewerFile && slot.kind != kSlotToWrite) return kDaxOk;
-  // An emptied slot is written with a file of zeros, as many as its size
-  // answer: the bytes behind it are the caller's, not the slot's.
+  // An emptied slot is written with zeros: the caller's whole buffer, which
+  // holds at least the size its query answered.
   if (slot.record == nullptr) {
-    std::memset(out, 0, kEmptySlotFileSize);
+    std::memset(out, 0, size);
     return kDaxOk;
   }
   return ReadZtaFile(slot.record->camera_file_name, size, out);

@@ -38,7 +38,8 @@ inline constexpr std::uint32_t kTypeFileBlock = 31;
 inline constexpr std::uint32_t kTypeTextPointers = 38;
 inline constexpr std::uint32_t kTextPointerSize = sizeof(const char*);
 
-// The slot file of a slot to be written without a record: this many zero bytes.
+// The size a slot to be written without a record answers; its data query
+// fills the caller's buffer with zeros.
 inline constexpr std::uint32_t kEmptySlotFileSize = 16;
 
 struct PropertyRow {

@@ -81,8 +81,7 @@ DaxResult DaxAsymmetryUMParser::SetCameraContainerB(const void* data, std::uint3
   if (container->Read(data, size) != kDaxOk) return kDaxOk;
   std::vector<std::uint32_t> carried;
   for (std::size_t i = 0; i < UsableEntryCount(*container); ++i) {
-    LensDataHeaderFields block{};
-    if (!ReadEntryBlockHeader(*container, i, &block)) continue;
+    if (EntryLensBlock(*container, i) == nullptr) continue;
     if (FindMasterRecordOf(container->GetItem(i)) == nullptr) carried.push_back(static_cast<std::uint32_t>(i));
   }
   container_b_ = std::move(container);
@@ -100,8 +99,7 @@ void DaxAsymmetryUMParser::CollectWriteIndices(std::vector<std::uint32_t>* indic
   };
   if (container_b_ != nullptr) {
     for (std::size_t i = 0; i < UsableEntryCount(*container_b_); ++i) {
-      LensDataHeaderFields block{};
-      if (!ReadEntryBlockHeader(*container_b_, i, &block)) continue;
+      if (EntryLensBlock(*container_b_, i) == nullptr) continue;
       if (const DaxLensCorrectionData* record = FindMasterRecordOf(container_b_->GetItem(i))) {
         add_named(record->DisplayName());
       }

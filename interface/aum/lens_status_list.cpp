@@ -118,13 +118,17 @@ std::size_t UsableEntryCount(const DaxAberrationCorrectionCamera& container) {
   return std::min<std::size_t>({header.entries_in_use, container.GetItemCount(), header.entry_capacity});
 }
 
-bool ReadEntryBlockHeader(const DaxAberrationCorrectionCamera& container, std::size_t index,
-                          LensDataHeaderFields* header) {
-  if (index >= UsableEntryCount(container)) return false;
-  const std::uint8_t* block = container.GetDataPointer(index);
+const std::uint8_t* EntryLensBlock(const DaxAberrationCorrectionCamera& container, std::size_t index) {
+  return index < UsableEntryCount(container) ? container.GetDataPointer(index) : nullptr;
+}
+
+bool EntryDataVersion(const DaxAberrationCorrectionCamera& container, std::size_t index, std::uint16_t* version) {
+  const std::uint8_t* block = EntryLensBlock(container, index);
   if (block == nullptr) return false;
   ByteReader in(block, container.GetLensBlockSize(), kLittleEndian);
-  return ReadLensDataHeader(&in, header);
+  in.Skip(2);
+  *version = in.U16();
+  return in.ok();
 }
 
 const DaxAsymmetryUMParser::MasterLookup& DaxAsymmetryUMParser::Lookup() {
@@ -170,8 +174,8 @@ DaxResult DaxAsymmetryUMParser::BuildLensStatusList() {
   for (std::size_t i = 0; i < list.size(); ++i) first_of_name.emplace(NameOf(list[i]), i);
 
   // The containers' lenses, B after A so B decides; the version of the
-  // camera's block against the master's. Entries without a readable block
-  // have no version and are passed over.
+  // camera's block against the master's. Entries without a block (or with
+  // one too small for its version) are passed over.
   struct Pass {
     const DaxAberrationCorrectionCamera* container;
     std::uint32_t current, older_master;
@@ -181,14 +185,13 @@ DaxResult DaxAsymmetryUMParser::BuildLensStatusList() {
   for (const Pass& pass : passes) {
     if (pass.container == nullptr) continue;
     for (std::size_t i = 0; i < UsableEntryCount(*pass.container); ++i) {
-      LensDataHeaderFields block{};
-      if (!ReadEntryBlockHeader(*pass.container, i, &block)) continue;
+      std::uint16_t camera_version = 0;
+      if (!EntryDataVersion(*pass.container, i, &camera_version)) continue;
       const DaxLensCorrectionData* record = FindMasterRecordOf(pass.container->GetItem(i));
       if (record == nullptr) continue;
       const auto row = first_of_name.find(record->DisplayName());
       if (row == first_of_name.end()) continue;
-      list[row->second].status2 =
-          record->HeaderDataVersion() < block.data_version ? pass.older_master : pass.current;
+      list[row->second].status2 = record->HeaderDataVersion() < camera_version ? pass.older_master : pass.current;
     }
   }
   std::vector<std::uint32_t> a_current;

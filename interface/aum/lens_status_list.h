@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "lensdata/master/master_file.h"
 
 class ByteReader;
 class SpanWriter;
@@ -70,8 +69,10 @@ bool ExtenderCodesMatch(std::uint16_t item_code, std::uint16_t record_code);
 // How many of a container's entries the camera passes can take: no more
 // than its header counts, its reader delivered, and its table holds.
 std::size_t UsableEntryCount(const DaxAberrationCorrectionCamera& container);
-// The lens data header of an entry's lens block. False for an entry beyond
-// the usable ones, or without a block inside the image, or with blocks too
-// small for a header: every pass over a container skips such an entry.
-bool ReadEntryBlockHeader(const DaxAberrationCorrectionCamera& container, std::size_t index,
-                          LensDataHeaderFields* header);
+// The lens block of an entry, inside the container's image copy; null for
+// an entry beyond the usable ones or whose block does not lie wholly inside
+// the image: every pass over a container skips such an entry.
+const std::uint8_t* EntryLensBlock(const DaxAberrationCorrectionCamera& container, std::size_t index);
+// The data version of an entry's lens block, the u16 at its byte 2. False
+// without a block, or for blocks too small to hold it.
+bool EntryDataVersion(const DaxAberrationCorrectionCamera& container, std::size_t index, std::uint16_t* version);

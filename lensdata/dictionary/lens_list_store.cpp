@@ -73,7 +73,9 @@ bool Less(const OrderKey& a, const OrderKey& b, Names compare_names) {
   if (a.lens_id != b.lens_id && a.base_tele != b.base_tele) return a.base_tele < b.base_tele;
   if (names == 2) names = compare_names(a, b);
   if (names != 0) return names < 0;
-  if (a.open_fnumber != b.open_fnumber) return a.open_fnumber < b.open_fnumber;
+  // An F-number that is no number is smaller than none and larger than none.
+  if (a.open_fnumber < b.open_fnumber) return true;
+  if (b.open_fnumber < a.open_fnumber) return false;
   return a.factor < b.factor;
 }
 

@@ -1,5 +1,6 @@
 #include "lensdata/master/master_correction.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -103,9 +104,17 @@ DaxResult DaxAberrationCorrectionMaster::Read(const void* data, std::uint32_t si
   if (!ReadMasterFileHeader(image, size, &file_header)) return kDaxOk;
   std::memcpy(header.words, file_header.words, sizeof header.words);
   MasterRecordLayout layout = MasterRecordLayout::Of(file_header);
-  // This view sums the size words in 16 bits. The extent stays the larger
-  // one of the full sum: a record is still never read past the data.
+  // This view sums the size words in 16 bits.
   layout.stride &= 0xFFFF;
+  // A record needs only the bytes read of it: the 32-byte header and each
+  // block declared at its own size (a block declared otherwise is not read,
+  // whatever room the stride gives it).
+  layout.extent = kLensDataHeaderSize;
+  for (std::size_t part = 0; part < kMasterPartCount; ++part) {
+    if (file_header.part_size(part) != kMasterPartSizes[part]) continue;
+    layout.extent = std::max<std::uint64_t>(layout.extent, std::uint64_t{file_header.header_size()} +
+                                                               kMasterPartOffsets[part] + kMasterPartSizes[part]);
+  }
   const std::uint32_t count = layout.FittingCount(size);
   records.reserve(records.size() + count);
   for (std::uint32_t i = 0; i < count; ++i) {

@@ -270,7 +270,7 @@ TEST_F(AumProperties, TheFileOfEachSlot) {
       {0, 0, 0, ""},
       {0, 0, 0, ""},
       {0, 20, 0, "twenty bytes of data"},
-      {0, 16, 0, std::string(16, '\0')},
+      {0, 16, 0, std::string(24, '\0')},  // an emptied slot: zeros, the caller's whole buffer
       {0, 0, 2, ""},   // a record without a file name
       {0, 0, 34, ""},  // a file that is gone
       {99, 0, 99, ""},

@@ -330,6 +330,54 @@ TEST_F(ImageBuilder, BlocksTooSmallForTheDeclaredTables) {
   EXPECT_EQ(Slice(image, kDataStart + block, image.size() - kDataStart - block), Bytes(image.size() - kDataStart - block, 0));
 }
 
+// A block smaller than a lens data header is still the entry's block: an
+// unknown lens keeps it, a known one has a master record but no room for
+// its block.
+TEST_F(ImageBuilder, SmallBlocksAreCarriedOverAsTheyAre) {
+  CameraBlockHeader header{};
+  header.version = 3500;
+  header.entry_table_offset = 48;
+  header.entry_capacity = 4;
+  header.part_sizes[0] = 16;
+  const Bytes b = MakeContainer(header, {{0x0103, 50, 255, 0}, {kUnknownLens, 35, 255, 1}}, {{10, 1}, {7, 2}}, 3);
+  SetB(b);
+  EXPECT_EQ(parser_->CarriedOverEntries(), (std::vector<std::uint32_t>{1}));
+  std::vector<std::uint32_t> indices;
+  parser_->CollectWriteIndices(&indices);
+  EXPECT_EQ(indices, (std::vector<std::uint32_t>{IndexOf("B")}));
+  Bytes image;
+  EXPECT_EQ(Build(&image), 100u);
+  EXPECT_EQ(EntriesOf(image), (std::vector<Entry>{{kUnknownLens, 0}}));
+  const std::size_t start = 48 + 4 * 8;
+  EXPECT_EQ(Slice(image, start, 16), Slice(b, start + 16, 16));
+  EXPECT_EQ(Slice(image, start + 16, 32), Bytes(32, 0));
+}
+
+// The image's header is B's own but for the entries in use and the table's
+// place: its version, reserved bytes and every part-size word stay, and a
+// part no table fills is zeros in the master's blocks.
+TEST_F(ImageBuilder, TheHeaderIsContainerBs) {
+  CameraBlockHeader header = SmallHeader3900(4);
+  for (std::uint8_t i = 0; i < 8; ++i) header.reserved[i] = static_cast<std::uint8_t>(0xA0 + i);
+  header.part_sizes[15] = 8;  // a part of the camera's own, behind the tables
+  header.entry_table_offset = 56;
+  const Bytes b = MakeContainer(header, {{0x0103, 50, 255, 0}, {kUnknownLens, 35, 255, 1}}, {{10, 1}, {10, 2}}, 3);
+  SetB(b);
+  Bytes image;
+  ASSERT_EQ(Build(&image), 0u);
+  Bytes expected_header = Slice(b, 0, 48);
+  expected_header[2] = 2;  // one carried over, one from the master
+  expected_header[3] = 0;
+  expected_header[4] = 48;
+  expected_header[5] = 0;
+  EXPECT_EQ(Slice(image, 0, 48), expected_header);
+  constexpr std::size_t kBlockWithPart = kBlock + 8;
+  EXPECT_EQ(EntriesOf(image), (std::vector<Entry>{{kUnknownLens, 0}, {0x0103, kBlockWithPart}}));
+  const Bytes block = Slice(image, kDataStart + kBlockWithPart, kBlockWithPart);
+  EXPECT_EQ(Slice(block, 0, kBlock), Slice(BlockOf("B", header), 0, kBlock));
+  EXPECT_EQ(Slice(block, kBlock, 8), Bytes(8, 0));
+}
+
 // The entries follow the header in the image, wherever B kept them.
 TEST_F(ImageBuilder, EntryTableRightBehindTheHeader) {
   CameraBlockHeader header = SmallHeader3900(4);
@@ -339,6 +387,75 @@ TEST_F(ImageBuilder, EntryTableRightBehindTheHeader) {
   ASSERT_EQ(Build(&image), 0u);
   EXPECT_EQ(image[4], 48u);
   EXPECT_EQ(EntriesOf(image), (std::vector<Entry>{{0x0103, 0}}));
+}
+
+// Container B as a hostile host hands it over: what the reader refuses is
+// no container B (83); anything it takes builds an image of B's image size
+// whose entries stay inside the table and name blocks inside the data area.
+TEST_F(ImageBuilder, HostileContainers) {
+  const auto with = [](std::uint16_t capacity, void (*change)(CameraBlockHeader*)) {
+    CameraBlockHeader header = SmallHeader3900(capacity);
+    change(&header);
+    return header;
+  };
+  const Bytes normal = ListingB({0x0101, kUnknownLens});
+  Bytes short_header(normal.begin(), normal.begin() + 47);
+  Bytes cut_entries = MakeContainer(with(4, [](CameraBlockHeader* h) { h->entries_in_use = 4; }), {}, {}, 0);
+  cut_entries.resize(48 + 3 * 16 + 15);  // the fourth entry runs past the end
+  Bytes area_past_end = MakeContainer(SmallHeader3900(4), {}, {}, 0);
+  area_past_end.resize(48 + 4 * 16 - 1);
+  struct Case {
+    const char* what;
+    Bytes image;
+    bool taken;
+    DaxResult built;
+    std::size_t entries;
+  };
+  const Case cases[] = {
+      {"shorter than its header", short_header, false, 83, 0},
+      {"lens blocks of size 0", MakeContainer(with(4, [](CameraBlockHeader* h) {
+                                            for (auto& size : h->part_sizes) size = 0;
+                                          }), {}, {}, 2), false, 83, 0},
+      {"entries past the end", cut_entries, false, 83, 0},
+      {"a lens area past the end", area_past_end, false, 83, 0},
+      {"the header alone, no table", MakeContainer(with(0, [](CameraBlockHeader*) {}), {}, {}, 0), true, 0, 0},
+      {"more entries in use than the table holds",
+       MakeContainer(with(1, [](CameraBlockHeader* h) { h->entries_in_use = 3; }),
+                     {{kUnknownLens, 35, 255, 0}, {0x0101, 50, 255, 1}, {0x0103, 50, 255, 2}}, {{10}, {10}, {10}}, 3),
+       true, 0, 1},  // the entries past the table are not the camera's
+      {"the entry table over the header",
+       MakeContainer(with(4, [](CameraBlockHeader* h) { h->entry_table_offset = 0; }), {}, {}, 2), true, 0, 0},
+      {"a block offset far past the end",
+       MakeContainer(SmallHeader3900(4), {{kUnknownLens, 35, 255, 0, 0, 0xFFFFFFF0}, {0x0101, 50, 255, 0}}, {{10}}, 2),
+       true, 0, 1},
+      {"blocks larger than the image", MakeContainer(with(2, [](CameraBlockHeader* h) {
+                                                       for (auto& size : h->part_sizes) size = 0xFFFF;
+                                                     }),
+                                                     {{0x0101, 50, 255, 0}}, {}, 0),
+       true, 0, 0},
+      {"a table of 65,535 entries", MakeContainer(with(0xFFFF, [](CameraBlockHeader*) {}), {{0x0101, 50, 255, 0}}, {{10}}, 1),
+       true, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetB(c.image);
+    ASSERT_EQ(parser_->CameraContainerB() != nullptr, c.taken);
+    Bytes image = {0xAB};
+    EXPECT_EQ(Build(&image), c.built);
+    if (!c.taken) {
+      EXPECT_EQ(image, Bytes{0xAB});
+      continue;
+    }
+    const DaxAberrationCorrectionCamera& b = *parser_->CameraContainerB();
+    ASSERT_EQ(image.size(), b.GetImageSize());
+    DaxAberrationCorrectionCamera read;
+    ASSERT_EQ(read.Read(image.data(), static_cast<std::uint32_t>(image.size())), 0u);
+    const CameraBlockHeader& header = read.GetHeader().Fields();
+    EXPECT_EQ(header.entry_table_offset, 48u);
+    EXPECT_LE(header.entries_in_use, header.entry_capacity);
+    EXPECT_EQ(read.GetItemCount(), c.entries);
+    for (std::size_t i = 0; i < read.GetItemCount(); ++i) EXPECT_NE(read.GetDataPointer(i), nullptr) << i;
+  }
 }
 
 // The full camera format: B read back whole, its carried-over lens kept.

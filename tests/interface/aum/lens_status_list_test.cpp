@@ -321,17 +321,23 @@ TEST_F(ContainerPasses, EntriesTheImageDoesNotHold) {
   }
 }
 
-// Blocks too small for a lens data header carry no version.
-TEST_F(ContainerPasses, BlocksTooSmallForAHeader) {
-  CameraBlockHeader header{};
-  header.version = 3500;
-  header.entry_table_offset = 48;
-  header.entry_capacity = 2;
-  header.part_sizes[0] = 16;
-  const std::vector<std::uint8_t> image = MakeContainer(header, {{1, 50}}, {{12}}, 2);
-  SetA(image);
-  ASSERT_NE(parser_->CameraContainerA(), nullptr);
-  EXPECT_EQ(Row("One").status2, 0u);
+// A block carries its data version in its bytes 2 and 3, whatever the
+// header's part sizes make of the rest; only a block too small for those
+// bytes has none.
+TEST_F(ContainerPasses, SmallBlocksStillCarryTheirVersion) {
+  const std::pair<std::uint16_t, std::uint32_t> cases[] = {
+      {16, status::kInAOlderMaster}, {4, status::kInAOlderMaster}, {3, 0}, {1, 0}};
+  for (const auto& [block_size, status2] : cases) {
+    SCOPED_TRACE(block_size);
+    CameraBlockHeader header{};
+    header.version = 3500;
+    header.entry_table_offset = 48;
+    header.entry_capacity = 2;
+    header.part_sizes[0] = block_size;
+    SetA(MakeContainer(header, {{1, 50}}, {{12}}, 2));
+    ASSERT_NE(parser_->CameraContainerA(), nullptr);
+    EXPECT_EQ(Row("One").status2, status2);
+  }
 }
 
 }  // namespace

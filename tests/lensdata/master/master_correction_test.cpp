@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -115,6 +116,42 @@ TEST(MasterCorrectionReader, ABlockDeclaredOtherwiseStaysZero) {
   EXPECT_EQ(header.Stride(), 2720u);
 }
 
+// A block declared larger than its own is not read, and so needs no bytes:
+// the last record is kept when every byte read of it lies inside the data,
+// wherever its declared stride would end.
+TEST(MasterCorrectionReader, TheLastRecordNeedsOnlyTheBytesRead) {
+  const MasterRecordData first = MakeMasterRecord({1, 50, 0}, 1);
+  const MasterRecordData second = MakeMasterRecord({2, 85, 0}, 2);
+  struct Case {
+    MasterPart part;
+    std::uint16_t declared;
+    std::uint32_t read_extent;  // from a record's start: the header, the blocks read
+  };
+  const Case cases[] = {
+      {kPartIllumination, 900, 2752},  // the illumination is skipped, the rest read at their places
+      {kPartColorBlur, 100, 2704},     // the colour blur is skipped: the chromatic table ends the record
+      {kPartChromatic, 0, 2752},       // the colour blur is still read behind the chromatic table's place
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.part << " declared " << c.declared);
+    MasterFileHeader header = StandardMasterHeader(3900, 2);
+    header.words[kMasterWordPartSizes + c.part] = c.declared;
+    const std::uint32_t stride = header.Stride();
+    const std::vector<std::uint8_t> image = WriteMasterImage(header, {first, second});
+    const std::size_t enough = 48 + stride + c.read_extent;
+    ASSERT_GE(image.size(), enough);
+    const std::pair<std::size_t, std::size_t> sizes[] = {{enough, 2}, {enough - 1, 1}, {48 + c.read_extent, 1},
+                                                         {48 + c.read_extent - 1, 0}};
+    for (const auto& [size, records] : sizes) {
+      const DaxAberrationCorrectionMaster master = ReadImage(image, size);
+      ASSERT_EQ(master.records.size(), records) << size;
+      if (records == 2) {
+        EXPECT_EQ(master.records[1].header.values[0], 2u);
+      }
+    }
+  }
+}
+
 TEST(MasterCorrectionReader, ColorBlurLayout) {
   MasterRecordData record = MakeMasterRecord({1, 50, 0});
   for (std::uint8_t i = 0; i < kColorBlurBytes; ++i) record.tables.color_blur[i] = i;
@@ -197,6 +234,10 @@ TEST(LessLensCorrectionData, TheLensListsOrder) {
       // then the open F-number, then the factor
       {MakeLens(7, 50, 50, "A", 0x1, 1, 10, 1.4), MakeLens(8, 50, 50, "A", 0x1, 2, 10, 1.8), true},
       {MakeLens(7, 50, 50, "A+KRV", 0x1, 1), MakeLens(8, 50, 50, "A+KRV", 0x1, 2), false},
+      // an open F-number that is no number decides nothing: the factor does
+      {MakeLens(7, 50, 50, "A", 0x1, 1, 10, std::nan("")), MakeLens(7, 70, 70, "A", 0x1 | kLensFlagExtender14x, 2, 10, std::nan("")), true},
+      {MakeLens(7, 70, 70, "A", 0x1 | kLensFlagExtender14x, 2, 10, std::nan("")), MakeLens(7, 50, 50, "A", 0x1, 1, 10, 2.8), false},
+      {MakeLens(7, 50, 50, "A", 0x1, 1, 10, 2.8), MakeLens(7, 70, 70, "A", 0x1 | kLensFlagExtender14x, 2, 10, std::nan("")), true},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(LessLensCorrectionData(Record(cases[i].a), Record(cases[i].b)), cases[i].less) << i;
