@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <string_view>
+#include <string>
 
 #include "framework/byte_order.h"
 #include "framework/property_entry.h"
@@ -24,8 +24,6 @@ constexpr std::uint32_t kLensFlag80 = 0x80;
 constexpr std::uint32_t kCandidateExtenderKind = 3;
 // No room in the block for another lens block or entry.
 constexpr DaxResult kNoRoom = kErrNoMemory;
-
-std::string_view NameOf(const char* name) { return std::string_view(name, strnlen(name, kNameBytes)); }
 
 bool SameName(const char* a, const char* b) { return std::strncmp(a, b, kNameBytes) == 0; }
 
@@ -149,7 +147,6 @@ CDaxLensMasterData* CLensAdjustData::FindMasterRecord(const char* display_name) 
 
 CDaxLensMasterData* CLensAdjustData::FindMasterRecord(const char (&padded)[kDisplayNameBytes], std::uint64_t hash) {
   if (owner_ == nullptr) return nullptr;
-  const std::string_view name = NameOf(padded);
   for (;;) {
     if (master_names_.index == nullptr || master_names_.owner != owner_ ||
         master_names_.count != owner_->ListedCount()) {
@@ -158,7 +155,7 @@ CDaxLensMasterData* CLensAdjustData::FindMasterRecord(const char (&padded)[kDisp
     // Entries of one name are offered in list order: the first listed record wins.
     const std::uint32_t* found = master_names_.index->Find(hash, [&](std::uint32_t i) {
       const CDaxLensMasterData* record = owner_->ListedAt(i);
-      return record != nullptr && NameOf(record->GetLensInfo().display_name) == name;
+      return record != nullptr && SameName(record->GetLensInfo().display_name, padded);
     });
     if (found != nullptr) return owner_->ListedAt(*found);
     if (master_names_.fresh) return nullptr;
@@ -177,7 +174,7 @@ const DictionaryLookup* CLensAdjustData::CurrentDictionaryLookup() {
 }
 
 DaxResult CLensAdjustData::ReadCameraBlock(const void* data, std::uint32_t size, CLensMasterResource* owner) {
-  master_names_.fresh = false;
+  StartOperation();
   BindOwner(nullptr);
   if (owner == nullptr) return kErrInvalidParameter;
   BindOwner(owner);
@@ -199,26 +196,32 @@ bool CLensAdjustData::TakeBlockShape(const std::uint8_t* data, std::uint32_t siz
   return true;
 }
 
-void CLensAdjustData::ReadEntryAt(const std::uint8_t* data, std::uint32_t size, const CameraBlockShape& shape,
-                                  std::uint64_t i, std::uint16_t* lens_id, std::uint32_t* block_offset) {
+ByteReader CLensAdjustData::EntryReader(const std::uint8_t* data, std::uint32_t size, const CameraBlockShape& shape) {
   ByteReader in(data, size);
-  in.Seek(shape.entry_table_offset + i * shape.entry_size);
+  in.Seek(shape.entry_table_offset);
+  return in;
+}
+
+void CLensAdjustData::ReadNextEntry(ByteReader* in, const CameraBlockShape& shape, std::uint16_t* lens_id,
+                                    std::uint32_t* block_offset) {
   if (shape.entry_size == kCameraEntrySize3500) {
     CameraEntry3500 entry;
-    ReadCameraEntry(&in, &entry);
+    ReadCameraEntry(in, &entry);
     *lens_id = entry.lens_id;
     *block_offset = entry.block_offset;
   } else {
     CameraEntry3900 entry;
-    ReadCameraEntry(&in, &entry);
+    ReadCameraEntry(in, &entry);
     *lens_id = entry.lens_id_low;
     *block_offset = entry.block_offset;
   }
 }
 
 DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t size) {
-  // A block shorter than its header, or whose entries in use do not fit
-  // its entry table or its data, is no block of this camera.
+  // Every read replaces the list, a refused one by none. A block shorter
+  // than its header, or whose entries in use do not fit its entry table or
+  // its data, is no block of this camera.
+  lenses_.clear();
   CameraBlockShape shape;
   CameraBlockHeader stored;
   if (!TakeBlockShape(data, size, &shape, &stored)) return kErrInvalidParameter;
@@ -226,7 +229,6 @@ DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t si
   header_.entries_in_use = stored.entries_in_use;
   header_.entry_table_offset = stored.entry_table_offset;
   header_.entry_capacity = stored.entry_capacity;
-  lenses_.clear();
 
   const DictionaryLookup* lookup = CurrentDictionaryLookup();
   // Listed names by their place in the list.
@@ -235,10 +237,11 @@ DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t si
   CDaxLensCameraData3500* lens = nullptr;
   std::uint64_t lens_start = 0;
   DaxResult result = kDaxOk;
+  ByteReader entries = EntryReader(data, size, shape);
   for (std::uint64_t i = 0; i < shape.entries_in_use && result == kDaxOk; ++i) {
     std::uint16_t lens_id = 0;
     std::uint32_t block_offset = 0;
-    ReadEntryAt(data, size, shape, i, &lens_id, &block_offset);
+    ReadNextEntry(&entries, shape, &lens_id, &block_offset);
     std::uint64_t start = 0;
     if (!LocateCameraLensBlock(shape, block_offset, size, &start)) {
       result = kErrLensNotInDictionary;
@@ -256,7 +259,8 @@ DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t si
     }
     if (i == 0 || start != lens_start) {
       lens_start = start;
-      result = lens->Load(data + start, size - start, kLittleEndian, lens_id, lookup);
+      // The names come from the headers: the tables are not copied.
+      result = lens->LoadHeader(data + start, size - start, kLittleEndian, lens_id, lookup);
     } else {
       result = lens->Identify(lens_id, lookup);
     }
@@ -275,7 +279,7 @@ DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t si
       // A listed name is one the master list holds.
       MergeListedLens(&lenses_[*found], record);
       last_listed = *found;
-    } else if (FindMasterRecord(record.display_name) == nullptr) {
+    } else if (FindMasterRecord(record.display_name, hash) == nullptr) {
       NoteUnknownLens(lens_id);
       result = kErrLensNotInDictionary;
     } else {
@@ -291,7 +295,7 @@ DaxResult CLensAdjustData::ReadLenses(const std::uint8_t* data, std::uint32_t si
 
 DaxResult CLensAdjustData::WriteCameraBlock(void* buffer, const std::uint32_t* size) {
   if (buffer == nullptr || size == nullptr || *size != layout_.block_size) return kErrInvalidParameter;
-  master_names_.fresh = false;
+  StartOperation();
   // Every lens is laid out first, so a block without room, or a lens
   // without its master record, leaves the buffer as it was.
   plan_.clear();
@@ -304,8 +308,9 @@ DaxResult CLensAdjustData::WriteCameraBlock(void* buffer, const std::uint32_t* s
     if (master == nullptr) return kErrNotReady;
     PlanLensTree(master);
   }
-  // The generation's limits hold whatever capacity word the camera gave.
-  const std::uint32_t entry_limit = std::min<std::uint32_t>(entry_capacity_, layout_.entry_capacity);
+  // The entries fit the table the written header describes, and the
+  // generation's limits hold whatever capacity word the camera gave.
+  const std::uint32_t entry_limit = std::min<std::uint32_t>(WrittenEntryCapacity(), layout_.entry_capacity);
   if (plan_.size() > layout_.lens_block_capacity || plan_entries_.size() > entry_limit) return kNoRoom;
 
   std::uint16_t version = layout_.start_version;
@@ -424,7 +429,7 @@ DaxResult CLensAdjustData::GetPropertyData(std::uint32_t id, std::int32_t param,
 }
 
 DaxResult CLensAdjustData::SetPropertyData(std::uint32_t id, std::int32_t param, std::uint32_t size, const void* data) {
-  master_names_.fresh = false;
+  StartOperation();
   switch (id) {
     case kPropAdjustLensName:
     case kPropAdjustLensInfo: return AddOrReplaceLens(id, param, size, data);
@@ -448,6 +453,8 @@ DaxResult CLensAdjustData::AddOrReplaceLens(std::uint32_t id, std::int32_t index
   if (id == kPropAdjustLensInfo) {
     if (size < sizeof candidate) return kErrBufferTooSmall;
     std::memcpy(&candidate, data, sizeof candidate);
+    // A name that fills its field without its end names no lens: cut, it could name another.
+    if (strnlen(candidate.display_name, kNameBytes) >= kNameBytes) return kErrInvalidParameter;
   } else {
     // The name within the caller's bytes; 63 characters at most.
     const std::size_t bound = std::min<std::size_t>(size, kNameBytes);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/byte_order.h"
 #include "framework/flat_index.h"
 #include "framework/result_codes.h"
 #include "interface/quvax.h"
@@ -102,12 +103,18 @@ class CLensAdjustData {
   // becomes the block's.
   bool TakeBlockShape(const std::uint8_t* data, std::uint32_t size, CameraBlockShape* shape,
                       CameraBlockHeader* stored = nullptr);
-  // The lens id and lens-block offset of entry i, which lies inside the data.
-  static void ReadEntryAt(const std::uint8_t* data, std::uint32_t size, const CameraBlockShape& shape, std::uint64_t i,
-                          std::uint16_t* lens_id, std::uint32_t* block_offset);
+  // A reader at entry 0 of the block's entry table, whose entries in use
+  // lie inside the data; each ReadNextEntry takes the lens id and lens-block
+  // offset of the next entry.
+  static ByteReader EntryReader(const std::uint8_t* data, std::uint32_t size, const CameraBlockShape& shape);
+  static void ReadNextEntry(ByteReader* in, const CameraBlockShape& shape, std::uint16_t* lens_id,
+                            std::uint32_t* block_offset);
   // The dictionary's index, made again when the dictionary is another.
   const DictionaryLookup* CurrentDictionaryLookup();
 
+  // Called first by every operation that looks names up in the owner: an
+  // index of its names made before is trusted again only after a fresh look.
+  void StartOperation() { master_names_.fresh = false; }
   // The first record the owner lists under this display name; null when none.
   CDaxLensMasterData* FindMasterRecord(const char* display_name);
   // The same for a name zero to the end of its field, with its hash.

@@ -71,16 +71,18 @@ DaxResult CLensAdjustData3900Ex::FindCameraZtaVersion(LensInfoRecord* record, st
 
 DaxResult CLensAdjustData3900Ex::CompareCameraVersions(const void* data, std::uint32_t size) {
   if (data == nullptr) return kErrInvalidParameter;
+  StartOperation();
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   CameraBlockShape shape;
   if (!TakeBlockShape(bytes, size, &shape)) return kErrInvalidParameter;
   CLensMasterResource* owner = GetOwner();
   const DictionaryLookup* lookup = CurrentDictionaryLookup();
   DaxResult result = kDaxOk;
+  ByteReader entries = EntryReader(bytes, size, shape);
   for (std::uint64_t i = 0; i < shape.entries_in_use; ++i) {
     std::uint16_t lens_id = 0;
     std::uint32_t block_offset = 0;
-    ReadEntryAt(bytes, size, shape, i, &lens_id, &block_offset);
+    ReadNextEntry(&entries, shape, &lens_id, &block_offset);
     std::uint64_t start = 0;
     if (!LocateCameraLensBlock(shape, block_offset, size, &start)) {
       result = kErrLensNotInDictionary;
@@ -90,7 +92,8 @@ DaxResult CLensAdjustData3900Ex::CompareCameraVersions(const void* data, std::ui
     if (result != kDaxOk) continue;
     CDaxLensCameraData3500* lens = CreateLensData();
     if (lens == nullptr) return kErrNoMemory;
-    result = lens->Load(bytes + start, size - start, kLittleEndian, lens_id, lookup);
+    // Only the header's data version is compared: the tables are not copied.
+    result = lens->LoadHeader(bytes + start, size - start, kLittleEndian, lens_id, lookup);
     if (result == kDaxOk) {
       const LensInfoRecord record = lens->GetLensInfo();
       std::uint16_t camera_version = 0;

@@ -98,6 +98,7 @@ DaxResult CDaxLensCameraData3500::ReadHeaderFields(const std::uint8_t* source, s
   LensDataHeaderFields header;
   ReadLensDataHeader(&in, &header);
   TakeHeaderValues(header, order, extender_generation);
+  named_ = false;
   return kDaxOk;
 }
 
@@ -127,6 +128,14 @@ DaxResult CDaxLensCameraData3500::Load(const std::uint8_t* source, std::uint64_t
   if (source == nullptr) return kErrInvalidParameter;
   const DaxResult body = ReadBody(source, size, order);
   if (body != kDaxOk) return body;
+  return Identify(lens_id, lookup);
+}
+
+DaxResult CDaxLensCameraData3500::LoadHeader(const std::uint8_t* source, std::uint64_t size, std::uint32_t order,
+                                             std::uint16_t lens_id, const DictionaryLookup* lookup) {
+  if (source == nullptr || size < LensBlockSize()) return kErrInvalidParameter;
+  const DaxResult header = ReadHeader(source, size, order);
+  if (header != kDaxOk) return header;
   return Identify(lens_id, lookup);
 }
 

@@ -63,6 +63,11 @@ class CDaxLensCameraData3500 : public CDaxLensCameraData {
   // an index of the dictionary as it stands.
   virtual DaxResult Load(const std::uint8_t* source, std::uint64_t size, std::uint32_t order, std::uint16_t lens_id,
                          const DictionaryLookup* lookup = nullptr);  // 42
+  // Load without copying the block's tables: all a reader that only names
+  // the lens needs. Its answer is Load's, the test of the whole block's
+  // size included; Block() keeps the tables of the last ReadBody.
+  DaxResult LoadHeader(const std::uint8_t* source, std::uint64_t size, std::uint32_t order, std::uint16_t lens_id,
+                       const DictionaryLookup* lookup = nullptr);
   // What Load does after the block is read: the lens of the block as an
   // entry with this lens id names it (another entry of the same block can
   // be named so without reading the block again).

@@ -278,8 +278,14 @@ TEST_F(Camera3500, HandBuiltBlocks) {
     if (c.entries.size() > 1 && c.entries[1].lens_id == 0x0901 && c.entries[1].block_offset < 0x100000) {
       put(tele, shape.lens_area_start + c.entries[1].block_offset);
     }
+    // After a block of two lenses, so that a refused block must also
+    // forget the lenses read before.
     CLensAdjustData3500 adjust;
-    EXPECT_EQ(adjust.ReadCameraBlock(block.data(), static_cast<std::uint32_t>(block.size()), master_.get()), c.result)
+    ASSERT_EQ(adjust.ReadCameraBlock(written.data(), kBlockSize, master_.get()), 0u);
+    ASSERT_EQ(adjust.GetLenses().size(), 2u);
+    // An exact heap copy: a read past its end is caught.
+    const std::vector<std::uint8_t> exact(block.begin(), block.end());
+    EXPECT_EQ(adjust.ReadCameraBlock(exact.data(), static_cast<std::uint32_t>(exact.size()), master_.get()), c.result)
         << c.what;
     EXPECT_EQ(adjust.GetLenses().size(), c.lenses) << c.what;
   }
@@ -383,6 +389,20 @@ TEST_F(Camera3500, AddReplaceAndRemoveByIndex) {
   EXPECT_EQ(adjust_->SetPropertyData(kPropAdjustLensName, 4, 64, nullptr), 96u);
   EXPECT_EQ(adjust_->SetPropertyData(kPropAdjustOwner, 0, sizeof(void*), master_.get()), 80u);
   EXPECT_EQ(adjust_->GetOwner(), master_.get());
+}
+
+TEST_F(Camera3500, ARecordNameWithoutItsEndNamesNoLens) {
+  // A lens whose name takes 63 characters: a record naming it with one
+  // character more and no end must not be cut down to it.
+  const std::string name(63, 'N');
+  Use({MakeLens(0x0A00, 50, 50, name.c_str(), 0x1, 3100)}, {{0x0A00, 50, 0}});
+  LensInfoRecord record{};
+  std::memset(record.display_name, 'N', sizeof record.display_name);
+  EXPECT_EQ(adjust_->SetPropertyData(kPropAdjustLensInfo, 0, sizeof record, &record), 96u);
+  EXPECT_TRUE(adjust_->GetLenses().empty());
+  record.display_name[63] = '\0';
+  ASSERT_EQ(adjust_->SetPropertyData(kPropAdjustLensInfo, 0, sizeof record, &record), 0u);
+  EXPECT_EQ(Names(*adjust_), std::vector<std::string>{name});
 }
 
 TEST_F(Camera3500, TheEntryCapacityBoundsTheList) {

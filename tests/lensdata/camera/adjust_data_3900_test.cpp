@@ -229,6 +229,29 @@ TEST_P(Family, WrittenCapacityWord) {
   EXPECT_EQ(HeaderOf(camera.Write()).entry_capacity, GetParam() == 3900 ? 128u : 40u);
 }
 
+TEST_P(Family, EntriesFitTheTableTheWrittenHeaderDescribes) {
+  // A camera block whose capacity word says one entry: "Wide 20" counts one
+  // entry in the list but writes two (its two lens ids share its data).
+  Camera camera(GetParam(), CameraModel(), false, Dictionary(), Master());
+  const CameraGenerationLayout& layout = camera.adjust->GetLayout();
+  const std::vector<std::uint8_t> small =
+      MakeBlockImage<CameraEntry3900>(MakeCameraBlockHeader(layout, 3900, 1), {}, camera.block_size);
+  ASSERT_EQ(camera.adjust->ReadCameraBlock(small.data(), camera.block_size, camera.master.get()), 0u);
+  ASSERT_EQ(camera.Add("Wide 20"), 0u);
+  if (GetParam() == 3900) {
+    // The 3900 header says 128 whatever the camera gave: both entries fit it.
+    const std::vector<std::uint8_t> block = camera.Write();
+    EXPECT_EQ(HeaderOf(block).entry_capacity, 128u);
+    EXPECT_EQ(HeaderOf(block).entries_in_use, 2u);
+    EXPECT_EQ(Names(*camera.Reader(GetParam(), block)), std::vector<std::string>{"Wide 20"});
+  } else {
+    // The Ex and Narrow headers keep the camera's word: two entries in a
+    // table of one would run over the lens area that word places.
+    const std::vector<std::uint8_t> refused = camera.Write(3);
+    EXPECT_TRUE(std::all_of(refused.begin(), refused.end(), [](std::uint8_t b) { return b == 0xAB; }));
+  }
+}
+
 TEST_P(Family, ACameraCapacityWordNeverHoldsMore) {
   const CameraGenerationLayout& layout = CameraLayoutOf(GetParam() == 3900 ? CameraGeneration::k3900 : CameraGeneration::k3900Ex);
   // Lenses of 4 ids each: a few more entries than the generation holds, in fewer lens blocks.
@@ -367,6 +390,28 @@ TEST_F(ExCamera, ZtaListAndVersions) {
   const std::vector<std::uint8_t> empty = MakeZtaListImage({});
   EXPECT_EQ(ex.SetCameraZtaList(empty.data(), 16), 0u);
   EXPECT_TRUE(ex.GetCameraZtaList().empty());
+}
+
+TEST_F(ExCamera, VersionsComparedAsUnsignedWords) {
+  // The lens is marked up to date unless the master data's version is the greater, as 16-bit words.
+  struct Case {
+    std::uint16_t master, camera;
+    bool marked;
+  } cases[] = {{10, 10, true},       {12, 11, false},     {10, 200, true},
+               {0xFFFF, 1, false},   {1, 0xFFFF, true},   {0x8000, 0x7FFF, false}};
+  for (const Case& c : cases) {
+    Camera camera(3901, kCameraExLevel1, false, {MakeLens(0x0910, 50, 50, "Prime 50", 0x1, 4006)},
+                  {{0x0910, 50, 0, 1, 1, 0, c.master}});
+    ASSERT_EQ(camera.Add("Prime 50"), 0u);
+    std::vector<std::uint8_t> block = camera.Write();
+    SpanWriter out(block.data(), block.size());
+    out.Seek(camera.adjust->GetLayout().lens_area_start + 2);  // the lens block's data version
+    out.U16(c.camera);
+    ASSERT_EQ(camera.adjust->CompareCameraVersions(block.data(), camera.block_size), 0u);
+    const std::uint32_t flags = camera.master->ListedAt(0)->GetLensInfo().flags;
+    EXPECT_EQ((flags & kLensFlagCameraDependent) != 0, c.marked) << c.master << " / " << c.camera;
+    EXPECT_EQ(Names(*camera.adjust), std::vector<std::string>{"Prime 50"});  // the list is not touched
+  }
 }
 
 TEST_F(ExCamera, VersionsComparedOnALevelOneCamera) {

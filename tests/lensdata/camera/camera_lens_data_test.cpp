@@ -154,7 +154,34 @@ TEST_F(CameraLensData, ExactlyAWholeBlockIsEnough) {
     EXPECT_EQ(lens->Load(nullptr, bytes.size(), kLittleEndian, 900), 96u);
     EXPECT_EQ(lens->ReadHeader(bytes.data(), 31, kLittleEndian), 96u);
     EXPECT_EQ(lens->ReadHeader(nullptr, 32, kLittleEndian), 96u);
+
+    // The header alone answers as Load does, the test of the whole block included.
+    std::unique_ptr<CDaxLensCameraData3500> header(large ? new CDaxLensCameraData3900(false)
+                                                         : new CDaxLensCameraData3500);
+    EXPECT_EQ(header->LoadHeader(bytes.data(), bytes.size() - 1, kLittleEndian, 900), 96u);
+    EXPECT_EQ(header->LoadHeader(nullptr, bytes.size(), kLittleEndian, 900), 96u);
+    ASSERT_EQ(header->LoadHeader(bytes.data(), bytes.size(), kLittleEndian, 900), 0u);
+    EXPECT_EQ(std::memcmp(&header->GetLensInfo(), &lens->GetLensInfo(), sizeof(LensInfoRecord)), 0);
+    for (std::uint32_t id : {kPropLensId, kPropDataVersion, kPropTeleEnd, kPropWideEnd, kPropHeaderWord4}) {
+      EXPECT_EQ(HeaderValue(*header, id), HeaderValue(*lens, id)) << std::hex << id;
+    }
   }
+}
+
+TEST_F(CameraLensData, ANewHeaderIsNamedAnew) {
+  // The same lens in a block of the plain and then of the "III" extender:
+  // naming the second must not keep the first one's extender kind.
+  CDaxLensCameraData3900 lens(false);
+  const std::vector<std::uint8_t> plain = Bytes(Block(600, 600, 0), true);
+  const std::vector<std::uint8_t> third = Bytes(Block(600, 600, 1), true);
+  ASSERT_EQ(lens.Load(plain.data(), plain.size(), kLittleEndian, 902), 0u);
+  EXPECT_STREQ(lens.GetLensInfo().display_name, "Tele 600 +2x");
+  ASSERT_EQ(lens.ReadHeader(third.data(), third.size(), kLittleEndian), 0u);
+  ASSERT_EQ(lens.Identify(902), 0u);
+  EXPECT_EQ(lens.GetLensInfo().extender_kind, kExtenderThirdGeneration);
+  EXPECT_STREQ(lens.GetLensInfo().display_name, "Tele 600 +2x III");
+  ASSERT_EQ(lens.LoadHeader(plain.data(), plain.size(), kLittleEndian, 902), 0u);
+  EXPECT_STREQ(lens.GetLensInfo().display_name, "Tele 600 +2x");
 }
 
 TEST_F(CameraLensData, UnknownLensLogsAndAnswers6) {
