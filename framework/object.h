@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "framework/property_entry.h"
@@ -104,3 +105,11 @@ class CDaxObject {
 // destruction. The handle is the record's address; null on failure.
 DaxObjectObserver* RegisterObjectObserver(DaxObserverCallback callback, void* context);
 void UnregisterObjectObserver(DaxObjectObserver* handle);
+
+// The library's own hold on an object as a unique_ptr: dropped
+// (InternalRelease) with the pointer.
+struct InternalHoldRelease {
+  void operator()(CDaxObject* object) const { object->InternalRelease(); }
+};
+template <typename T>
+using InternalHold = std::unique_ptr<T, InternalHoldRelease>;

@@ -49,7 +49,10 @@ class Session {
     QUVAX_FUZZ_CHECK(QuvaxInitialize() == 0);
     quvax::fuzz::WriteSmallAumStore(quvax::fuzz::FreshDataRoot(), kStoreLenses);
     for (std::size_t k = 0; k < 3; ++k) {
-      QUVAX_FUZZ_CHECK(QuvaxCreateEmptyRef(kKinds[k], in_->U32(), &refs_[k]) == 0 && refs_[k] != nullptr);
+      const std::uint32_t made = QuvaxCreateEmptyRef(kKinds[k], in_->U32(), &refs_[k]);
+      QUVAX_FUZZ_CHECK((made == 0) == (refs_[k] != nullptr));
+      // An '.LDT' reference is refused for a camera without lens data.
+      QUVAX_FUZZ_CHECK(made == 0 || (kKinds[k] == QUVAX_KIND_LDT && made == kInvalidParameter));
     }
     auto* gone = new int(0);
     stale_ = reinterpret_cast<QuvaxRef>(gone);

@@ -277,8 +277,14 @@ bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries, Fol
     if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
     DirectoryEntry entry;
     entry.name = d->d_name;
+    // The entry's own type, as the folder records it (a stat of each entry
+    // would make a folder of thousands of files slow to list); asked for
+    // only where the file system does not record it.
     struct stat st;
-    if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (d->d_type != DT_UNKNOWN) {
+      entry.is_link = d->d_type == DT_LNK;
+      entry.is_directory = d->d_type == DT_DIR;
+    } else if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
       entry.is_link = S_ISLNK(st.st_mode);
       entry.is_directory = S_ISDIR(st.st_mode);
     }

@@ -44,6 +44,38 @@ camera_zta() {
   host zta "$1" "C:/Users/Public/Documents/camera.zta"
 }
 
+# The '.LDT' exchange with camera $1 (a model id): an empty camera block made
+# by the library, a lens added by name and its 1.4x extender variant by its
+# index in the master list, the block written and read back, and the status
+# of both with their downloads (a partner pair: the variant's file counts
+# only with the lens's own). With a ZTA list ($2 = "zta"), the camera's list
+# of the data it holds is handed over, and the camera ZTA data file of the
+# variant is built from its download.
+ldt_exchange() {
+  local camera=$1 docs="C:/Users/Public/Documents"
+  local block="$docs/camera-$camera.blk" list="$docs/camera-$camera.zta-list"
+  host ldt empty "$camera" "$block"
+  host ldt master "$camera" | sed -n 1,2p
+  echo "  ..."
+  local variant
+  variant=$(host ldt master "$camera" | tr -d '\r' | awk '$3 == 5913 && !found { print "#" $1; found = 1 }')
+  host ldt set "$camera" "$block" 0 "Tele 600mm f5.6" | sed -n 1,1p
+  host ldt set "$camera" "$block" 1 "$variant" | sed -n 1,2p
+  zta_source 5913 "$docs/Ostrel/Pelorix/Downloads/5913.bin" --version 12 >/dev/null
+  echo "-- the variant's file downloaded, not yet the lens's own"
+  host ldt show "$camera" "$block"
+  zta_source 7289 "$docs/Ostrel/Pelorix/Downloads/7289.bin" --version 12 >/dev/null
+  echo "-- both downloaded (version 12)"
+  if [ "${2:-}" != "zta" ]; then
+    host ldt show "$camera" "$block"
+    return
+  fi
+  echo "-- the camera holds the lens's data at version 12, the variant's at 10"
+  host ldt zta-list "$camera" "$block" "$list" 0:12 1:10
+  host ldt show "$camera" "$block" --zta-list "$list"
+  host ldt zta "$camera" "$block" "$list" 1 "$docs/camera-$camera.zta"
+}
+
 if [ "${1:-}" = "zta" ]; then
   camera_zta "${2:-8719}"
   exit $?
@@ -81,3 +113,8 @@ host aum slots --zta-list "$camera/zta-list.bin" --want "${wanted[0]}" --want "$
 host aum image --container-b "$camera/container-b.bin" --container-a "$camera/container-a.bin" \
   "$camera/lens-correction.bin" | tr -d '\r' | sed -n '/^entry/,$p'
 host aum possessed | tr -d '\r' | sed -n '/^Detect/,/possessed lenses/p'
+log "the '.LDT' exchange with a camera of the 3500 generation (0x3012)"
+ldt_exchange 0x3012
+rm -f "$downloads/5913.bin" "$downloads/7289.bin"
+log "the '.LDT' exchange with a 3900 Ex camera (0x4001), its ZTA list and a camera ZTA data file"
+ldt_exchange 0x4001 zta

@@ -81,6 +81,7 @@ class Catalogue:
         self.master_filter = {}
         self.master = []
         self.aum = {}
+        self.ldt = {}
         section = None
         with open(path, encoding="ascii") as f:
             for n, raw in enumerate(f, 1):
@@ -139,6 +140,9 @@ class Catalogue:
         elif section == "aum":
             key, value = (part.strip() for part in line.split("=", 1))
             self.aum[key] = value
+        elif section == "ldt":
+            key, value = (part.strip() for part in line.split("=", 1))
+            self.ldt[key] = value
         elif section == "collect":
             fields = [number(field.strip()) for field in line.split(",")]
             if len(fields) != COLLECT_FIELDS:
@@ -195,6 +199,7 @@ class Catalogue:
         problems += self._check_cameras()
         problems += self._check_master()
         problems += self._check_aum()
+        problems += self._check_ldt()
         need = ("newer_mount_extender_14x", "newer_mount_extender_2x", "dictionary_fixed_name", "combined_name", "rewritten_name_1", "rewritten_name_2",
                 "marked_name", "variant_lens_id")
         for key in need:
@@ -439,6 +444,25 @@ class Catalogue:
             problems.append("aum: undefined_lens_log_words must be text without NUL or '%'")
         return problems
 
+    def download_partners(self):
+        return [tuple(number(v.strip()) for v in pair.split(":")) for pair in self.ldt["download_partners"].split(",")]
+
+    def _check_ldt(self):
+        if "download_partners" not in self.ldt:
+            return ["ldt: download_partners missing"]
+        pairs = self.download_partners()
+        codes = {r["code"] for r in self.dictionary if r["code"]}
+        master_codes = {r["code"] for r in (self.master_lens(m) for m in self.master) if r is not None and r["code"]}
+        collect_codes = {row[4] for row in self.collect}
+        problems = []
+        if len(pairs) != 3 or any(len(p) != 2 for p in pairs) or len({p[0] for p in pairs}) != 3:
+            problems.append("ldt: download_partners must be three pairs of distinct codes")
+            return problems
+        for code, partner in pairs:
+            if code == partner or not {code, partner} <= codes & master_codes & collect_codes:
+                problems.append(f"ldt: {code}:{partner} must be two data codes of master lenses with collect rows")
+        return problems
+
     def aum_log_words(self):
         return bytes(int(b, 16) for b in self.aum["undefined_lens_log_words"].split())
 
@@ -489,6 +513,9 @@ def header(cat):
         "inline constexpr std::uint32_t kDataCodeAliasFrom = " + cat.aum["data_code_alias"].split(",")[0].strip() + ";",
         "inline constexpr std::uint32_t kDataCodeAliasTo = " + cat.aum["data_code_alias"].split(",")[1].strip() + ";",
         "inline constexpr char kUndefinedLensLogWords[] = " + " ".join(f'"\\x{b:02X}"' for b in cat.aum_log_words()) + ";",
+        "struct DownloadPartner {", "  std::uint32_t data_code;", "  std::uint32_t partner;", "};",
+        "inline constexpr DownloadPartner kDownloadPartners[] = {" + ", ".join(
+            f"{{{code}, {partner}}}" for code, partner in cat.download_partners()) + "};",
         "#ifdef _WIN32",
         f"inline constexpr char kImageLibraryFile[] = {c_string(cat.framework['image_library'] + '.dll')};",
         f"inline constexpr char kPropertySetLibraryFile[] = {c_string(cat.framework['property_set_library'] + '.dll')};",

@@ -23,11 +23,6 @@ std::atomic<bool> g_wipe_unfinished{false};
 
 char Fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return Fold(x) < Fold(y); });
-}
-
 // One folder of the tree being deleted, with the entries still to go.
 struct OpenFolder {
   std::string path;
@@ -154,12 +149,21 @@ bool MatchesFilePattern(const char* name, const char* pattern) {
 bool ListFiles(const std::string& folder, const char* pattern, std::vector<std::string>* names) {
   std::vector<quvax::platform::DirectoryEntry> entries;
   if (!quvax::platform::ListDirectory(folder.c_str(), &entries)) return true;
-  std::vector<std::string> found;
-  for (const auto& entry : entries) {
-    if (MatchesFilePattern(entry.name.c_str(), pattern)) found.push_back(entry.name);
+  // Letters compared without regard to case: each name folded once and
+  // sorted on its folded copy, since a folder of thousands of downloads is
+  // listed for every lens an '.LDT' reference hands out.
+  std::vector<std::pair<std::string, std::string*>> found;
+  for (auto& entry : entries) {
+    if (!MatchesFilePattern(entry.name.c_str(), pattern)) continue;
+    std::string folded = entry.name;
+    for (char& c : folded) c = Fold(c);
+    found.emplace_back(std::move(folded), &entry.name);
   }
-  std::sort(found.begin(), found.end(), LessIgnoringCase);
-  names->insert(names->end(), found.begin(), found.end());
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return std::lexicographical_compare(a.first.begin(), a.first.end(), b.first.begin(), b.first.end());
+  });
+  names->reserve(names->size() + found.size());
+  for (auto& [folded, name] : found) names->push_back(std::move(*name));
   return true;
 }
 

@@ -447,18 +447,17 @@ std::int64_t CLensAdjustData::ListedIndex(const char* display_name) const {
 DaxResult CLensAdjustData::AddOrReplaceLens(std::uint32_t id, std::int32_t index, std::uint32_t size,
                                             const void* data) {
   if (data == nullptr) return kErrInvalidParameter;
+  if (size == 0) return RemoveLens(index);
   LensInfoRecord candidate{};
   candidate.extender_kind = kCandidateExtenderKind;
   if (id == kPropAdjustLensInfo) {
-    // A whole record, or with size 0 (remove) the record the host passes.
-    if (size != 0 && size < sizeof candidate) return kErrBufferTooSmall;
+    if (size < sizeof candidate) return kErrBufferTooSmall;
     std::memcpy(&candidate, data, sizeof candidate);
     // A name that fills its field without its end names no lens: cut, it could name another.
     if (strnlen(candidate.display_name, kNameBytes) >= kNameBytes) return kErrInvalidParameter;
   } else {
-    // The name within the caller's bytes (a C string when size is 0); 63
-    // characters at most.
-    const std::size_t bound = size == 0 ? kNameBytes : std::min<std::size_t>(size, kNameBytes);
+    // The name within the caller's bytes; 63 characters at most.
+    const std::size_t bound = std::min<std::size_t>(size, kNameBytes);
     const std::size_t length = strnlen(static_cast<const char*>(data), bound);
     if (length >= kNameBytes) return kErrInvalidParameter;
     std::memcpy(candidate.display_name, data, length);
@@ -479,14 +478,24 @@ DaxResult CLensAdjustData::AddOrReplaceLens(std::uint32_t id, std::int32_t index
     return kErrInvalidParameter;
   }
   if (replaces) lenses_.erase(lenses_.begin() + index);
-  if (size != 0) {
-    if (attr10000_level_ >= 1 && (fresh.flags & kLensFlagCameraDependent) != 0) {
-      ++counted_not_listed_;
-    } else {
-      lenses_.push_back(fresh);
-    }
+  if (attr10000_level_ >= 1 && (fresh.flags & kLensFlagCameraDependent) != 0) {
+    ++counted_not_listed_;
+  } else {
+    lenses_.push_back(fresh);
   }
   RecountEntriesInUse();
+  return kDaxOk;
+}
+
+// A set of size 0 only removes the lens at the index. The caller's bytes
+// are not read: a size of 0 gives none to read, so the name that would
+// have to be known and not listed cannot be looked at.
+DaxResult CLensAdjustData::RemoveLens(std::int32_t index) {
+  if (index == 0) counted_not_listed_ = 0;
+  if (index >= 0 && static_cast<std::size_t>(index) < lenses_.size()) {
+    lenses_.erase(lenses_.begin() + index);
+    RecountEntriesInUse();
+  }
   return kDaxOk;
 }
 

@@ -145,6 +145,7 @@ class CLensAdjustData {
   void PlanLensBlock(const CDaxLensMasterData* record);
   void WritePlannedBlock(const PlannedBlock& block, std::uint32_t k, SpanWriter* out);
   DaxResult AddOrReplaceLens(std::uint32_t id, std::int32_t index, std::uint32_t size, const void* data);
+  DaxResult RemoveLens(std::int32_t index);
   std::int64_t ListedIndex(const char* display_name) const;
   void RecountEntriesInUse();
   void BuildMasterNames();

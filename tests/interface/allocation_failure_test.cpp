@@ -20,6 +20,8 @@
 #include "platform/allocation.h"
 #include "tests/support/data_root.h"
 #include "tests/support/lens_records.h"
+#include "tests/support/master_records.h"
+#include "tests/support/program_module.h"
 
 namespace {
 
@@ -135,7 +137,7 @@ class LogsSession : public Session {
     root.Write(InFolder("DOWNLOAD_FOLDER.TXT"), kDownloads);
     root.Write(kDownloads + "/12.bin", std::string("\0\0\0\0\0\0\0\x07rest", 12));
     root.Write(kDownloads + "/abc.bin", std::string("x"));
-    root.Write(InFolder("lens.ldt"), std::string("lens data"));
+    root.Write(InFolder("lens.ldt"), quvax::testing::MakeMasterImage({}));
   }
   std::string Maintained(const DataRoot& root) const override {
     std::string text = root.Exists(kLensDictionaryBackupPath) ? "backup kept|" : "backup gone|";
@@ -284,7 +286,11 @@ bool CheckFailingAt(const std::vector<Step>& steps, std::uint64_t nth, const std
 
 class AllocationFailure : public ::testing::TestWithParam<const Session*> {
  protected:
-  void SetUp() override { QuvaxTerminate(); }
+  // An '.LDT' reference needs the built-in master data: this program's resource.
+  void SetUp() override {
+    quvax::testing::UseProgramAsLibraryModule();
+    QuvaxTerminate();
+  }
   void TearDown() override {
     platform::FailAllocationForTesting(0);
     QuvaxTerminate();

@@ -14,6 +14,7 @@
 #include "tests/support/built_library.h"
 #include "tests/support/camera_containers.h"
 #include "tests/support/data_root.h"
+#include "tests/support/master_records.h"
 #include "tests/support/temp_dir.h"
 #include "tools/host/quvax_api.h"
 #include "lensdata/zta/zta_source_file.h"
@@ -29,10 +30,7 @@ using quvax::host::QuvaxApi;
 class BlackBox : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(library_.Open(quvax::testing::BuiltLibraryPath())) << library_.error();
-    std::string missing;
-    ASSERT_TRUE(quvax::host::ResolveApi(library_, &api_, &missing)) << missing;
-    api_.Terminate();
+    ASSERT_TRUE(quvax::testing::LoadBuiltLibrary(&library_, &api_));
   }
   void TearDown() override {
     if (api_.Terminate != nullptr) api_.Terminate();
@@ -66,7 +64,8 @@ TEST_F(BlackBox, LifecycleThroughFunctionPointers) {
 
 TEST_F(BlackBox, DataFileReferences) {
   quvax::testing::TempDir dir;
-  const std::string lens = dir.Write("camera.ldt", "x");
+  const std::vector<std::uint8_t> image = quvax::testing::MakeMasterImage({});
+  const std::string lens = dir.Write("camera.ldt", std::string(image.begin(), image.end()));
   ASSERT_EQ(api_.Initialize(), 0u);
   QuvaxRef ref = nullptr;
   EXPECT_EQ(api_.CreateRef(dir.File("missing.ldt").c_str(), QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), 34u);
@@ -235,8 +234,8 @@ TEST_F(BlackBox, DrivePathsLandUnderTheDataRoot) {
   std::filesystem::remove(expected);
   ASSERT_EQ(api_.Initialize(), 0u);
   QuvaxRef ref = nullptr;
-  ASSERT_EQ(api_.CreateRef("C:\\ProgramData\\QuvaxBlackBox\\made.ldt", QUVAX_CREATE_NEW, QUVAX_ACCESS_WRITE, &ref), 0u);
-  EXPECT_EQ(api_.Release(ref), 0u);
+  // The file is made; being empty it holds no master data for a reference.
+  EXPECT_EQ(api_.CreateRef("C:\\ProgramData\\QuvaxBlackBox\\made.ldt", QUVAX_CREATE_NEW, QUVAX_ACCESS_WRITE, &ref), 3u);
   EXPECT_TRUE(std::filesystem::exists(expected)) << expected;
   EXPECT_EQ(api_.CreateRef("C:/ProgramData/QuvaxBlackBox/made.ldt", QUVAX_CREATE_NEW, QUVAX_ACCESS_WRITE, &ref), 43u);
   std::filesystem::remove_all(drive_c / "ProgramData" / "QuvaxBlackBox");

@@ -12,6 +12,7 @@
 #include "interface/lens_name_rewrite.h"
 #include "interface/quvax.h"
 #include "resources/catalogue.h"
+#include "tests/support/master_records.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -39,7 +40,10 @@ TEST_P(CreateFromPath, ExtensionRulesOfBothPaths) {
   TempDir dir;
   std::filesystem::create_directories(dir.path() / "a.b");
   const std::string name = c.file;
-  const std::string path = name.rfind("missing", 0) == 0 ? dir.File(name) : dir.Write(name, "x");
+  // Every file holds a master image of no records: a '.LDT' reference takes it.
+  const std::vector<std::uint8_t> image = quvax::testing::MakeMasterImage({});
+  const std::string path =
+      name.rfind("missing", 0) == 0 ? dir.File(name) : dir.Write(name, std::string(image.begin(), image.end()));
 
   QuvaxRef ref = nullptr;
   EXPECT_EQ(QuvaxCreateRef(path.c_str(), QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), c.narrow) << name;
@@ -72,8 +76,10 @@ TEST(CreateFromPathCodes, OpenCodesComeFirst) {
   EXPECT_EQ(QuvaxCreateRef(existing.c_str(), QUVAX_CREATE_NEW, QUVAX_ACCESS_WRITE, &ref), 43u);
   EXPECT_EQ(QuvaxCreateRef(existing.c_str(), 9, QUVAX_ACCESS_READ, &ref), 171u);
   EXPECT_EQ(QuvaxCreateRef(existing.c_str(), QUVAX_OPEN_EXISTING, 9, &ref), 171u);
-  EXPECT_EQ(QuvaxCreateRef(dir.File("new.ldt").c_str(), QUVAX_CREATE_NEW, QUVAX_ACCESS_READ_WRITE, &ref), 0u);
-  EXPECT_EQ(QuvaxRelease(ref), 0u);
+  // The new file opens; being empty it holds no master data.
+  EXPECT_EQ(QuvaxCreateRef(dir.File("new.ldt").c_str(), QUVAX_CREATE_NEW, QUVAX_ACCESS_READ_WRITE, &ref), 3u);
+  EXPECT_EQ(ref, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(dir.File("new.ldt")));
   QuvaxTerminate();
 }
 
@@ -212,7 +218,7 @@ TEST(Reference, CreateFromStreamKinds) {
   CDaxParse reference;
   EXPECT_EQ(reference.CreateFromStream(0, nullptr), 96u);
   EXPECT_EQ(reference.CreateFromStream(kKindTOV, nullptr), 44u);
-  EXPECT_EQ(reference.CreateFromStream(kKindLDT, nullptr), 0u);
+  EXPECT_EQ(reference.CreateFromStream(kKindLDT, nullptr), 96u);
   EXPECT_NE(reference.GetParser(), nullptr);
 }
 

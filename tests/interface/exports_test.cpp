@@ -15,6 +15,7 @@
 #include "lensdata/zta/download_folder.h"
 #include "tests/support/property_selectors.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/program_module.h"
 #include "lensdata/zta/zta_source_file.h"
 
 namespace {
@@ -24,7 +25,12 @@ using quvax::testing::TempDir;
 // Every test starts and ends with the library uninitialised.
 class Exports : public ::testing::Test {
  protected:
-  void SetUp() override { QuvaxTerminate(); }
+  // The built-in master data is a resource of the module the library runs
+  // in: this program's, as the library's entry point would record it.
+  void SetUp() override {
+    quvax::testing::UseProgramAsLibraryModule();
+    QuvaxTerminate();
+  }
   void TearDown() override { QuvaxTerminate(); }
 };
 

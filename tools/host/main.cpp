@@ -14,6 +14,7 @@
 #include "platform/file.h"
 #include "tools/host/aum_commands.h"
 #include "tools/host/host_output.h"
+#include "tools/host/ldt_commands.h"
 #include "tools/host/quvax_api.h"
 
 namespace {
@@ -215,6 +216,7 @@ void Usage() {
                "  zta CODE OUT build the camera ZTA data file of the lens with data code CODE from its\n"
                "               downloaded source file\n"
                "  aum ...      the '.AUM' exchange with a camera (quvax-host aum help)\n");
+  quvax::host::PrintLdtUsage(stderr);
 }
 
 }  // namespace
@@ -231,7 +233,8 @@ int main(int argc, char** argv) {
   }
   const bool zta = args.size() == 3 && args[0] == "zta";
   const bool aum = !args.empty() && args[0] == "aum";
-  if (args.empty() || (args.size() != 1 && !zta && !aum) || args[0] == "--help") {
+  const bool ldt = !args.empty() && args[0] == "ldt";
+  if (args.empty() || (args.size() != 1 && !zta && !aum && !ldt) || args[0] == "--help") {
     Usage();
     return args.size() == 1 ? 0 : 2;
   }
@@ -256,6 +259,7 @@ int main(int argc, char** argv) {
   if (args[0] == "lenses") return RunLenses(api);
   if (zta) return RunZta(api, args[1], args[2]);
   if (aum) return quvax::host::RunAumCommand(api, library, std::vector<std::string>(args.begin() + 1, args.end()));
+  if (ldt) return quvax::host::RunLdt(api, std::vector<std::string>(args.begin() + 1, args.end()));
   Usage();
   return 2;
 }

@@ -159,7 +159,8 @@ TEST_F(HostileFolder, DrivePathsNeverClimbOutOfTheirDrive) {
   const std::filesystem::path root = root_.Native("C:/x").parent_path().parent_path();
   const std::string name = root.filename().string() + "-escaped.ldt";
   QuvaxRef ref = nullptr;
-  EXPECT_EQ(QuvaxCreateRef(("C:/../../" + name).c_str(), QUVAX_CREATE_ALWAYS, QUVAX_ACCESS_WRITE, &ref), 0u);
+  // The file opens (then, empty, holds no master data for a reference).
+  EXPECT_EQ(QuvaxCreateRef(("C:/../../" + name).c_str(), QUVAX_CREATE_ALWAYS, QUVAX_ACCESS_WRITE, &ref), 3u);
   if (ref != nullptr) QuvaxRelease(ref);
   const std::filesystem::path escaped = root.parent_path() / name;
   EXPECT_FALSE(std::filesystem::exists(escaped));

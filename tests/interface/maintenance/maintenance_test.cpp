@@ -11,6 +11,7 @@
 #include "lensdata/store/store_paths.h"
 #include "platform/file.h"
 #include "tests/support/data_root.h"
+#include "tests/support/program_module.h"
 
 namespace {
 
@@ -20,7 +21,11 @@ std::string InFolder(const std::string& name) { return DataFolderPath(name.c_str
 
 class Maintenance : public ::testing::Test {
  protected:
-  void SetUp() override { QuvaxTerminate(); }
+  // An '.LDT' reference needs the built-in master data: this program's resource.
+  void SetUp() override {
+    quvax::testing::UseProgramAsLibraryModule();
+    QuvaxTerminate();
+  }
   void TearDown() override {
     QuvaxTerminate();
     quvax::platform::SetDeleteFailureForTesting(nullptr);

@@ -12,6 +12,7 @@
 #include "resources/catalogue.h"
 #include "tests/support/data_root.h"
 #include "tests/support/lens_records.h"
+#include "tests/support/program_module.h"
 #include "lensdata/store/store_file.h"
 
 namespace {
@@ -32,7 +33,11 @@ std::vector<std::uint8_t> Store(LensRecordList records) {
 
 class UpdateLogs : public ::testing::Test {
  protected:
-  void SetUp() override { QuvaxTerminate(); }
+  // An '.LDT' reference needs the built-in master data: this program's resource.
+  void SetUp() override {
+    quvax::testing::UseProgramAsLibraryModule();
+    QuvaxTerminate();
+  }
   void TearDown() override { QuvaxTerminate(); }
   void Initialize(const LensRecordList& old_list, const LensRecordList& new_list) {
     root_.Write(kLensDictionaryBackupPath, Store(old_list));

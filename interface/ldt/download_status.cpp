@@ -1,0 +1,80 @@
+#include "interface/ldt/download_status.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interface/maintenance/data_folder.h"
+#include "interface/tov/tov_parser.h"
+#include "lensdata/dictionary/lens_dictionary.h"
+#include "lensdata/zta/download_folder.h"
+#include "resources/catalogue.h"
+
+namespace {
+
+bool NamesCode(const std::string& name, std::uint32_t code) {
+  return DataCodeOfFileName(name) == static_cast<std::int32_t>(code);
+}
+
+bool IsNewer(std::uint32_t version, std::uint32_t than) {
+  return static_cast<std::int32_t>(than) < static_cast<std::int32_t>(version);
+}
+
+bool AboveThreshold(std::uint32_t version) { return static_cast<std::int32_t>(version) > kLensVersionThreshold; }
+
+}  // namespace
+
+std::uint32_t DownloadPartnerOf(std::uint32_t data_code) {
+  for (const auto& pair : quvax::catalogue::kDownloadPartners) {
+    if (pair.data_code == data_code) return pair.partner;
+  }
+  return 0;
+}
+
+std::uint32_t FindLensDataVersion(std::uint32_t data_code) {
+  if (data_code == 0) return 0;
+  EnsureLensDictionary();
+  for (const LensDictionaryRecord& record : LensDictionary()) {
+    if (record.data_code == data_code) return record.data_version;
+  }
+  return 0;
+}
+
+void UpdateLensDownloadStatus(LensInfoRecord* block, std::uint32_t* file_version) {
+  *file_version = 0;
+  const std::uint32_t code = BlockDataCode(*block);
+  // Code 0 is a lens without data: a name without a leading number (read
+  // as 0) is no file of it.
+  if (code == 0) return;
+  // The folder's "*.bin" names as they stand now, in ListFiles' order.
+  const std::shared_ptr<const std::vector<std::string>> names = ListDownloadFolder();
+  const std::string* file = nullptr;
+  for (const std::string& name : *names) {
+    if (NamesCode(name, code)) {
+      file = &name;
+      break;
+    }
+  }
+  if (file == nullptr) return;
+  ReadZtaSourceVersion((GetDownloadFolder() + "/" + *file).c_str(), file_version);
+  const std::uint32_t partner = DownloadPartnerOf(code);
+  if (partner != 0) {
+    bool present = false;
+    for (const std::string& name : *names) present |= NamesCode(name, partner);
+    if (!present) return;
+  }
+  block->status = block->status == kLensStatusNone ? kLensStatusDownloaded : kLensStatusInCameraAndFile;
+}
+
+void CompleteDownloadAndVersionStatus(LensInfoRecord* block, std::uint32_t camera_version) {
+  std::uint32_t file_version = 0;
+  UpdateLensDownloadStatus(block, &file_version);
+  if (block->status == kLensStatusInCamera) {
+    const std::uint32_t known = FindLensDataVersion(BlockDataCode(*block));
+    if (IsNewer(known, camera_version) && AboveThreshold(known)) block->status = kLensStatusNewerData;
+  } else if (block->status == kLensStatusInCameraAndFile) {
+    const std::uint32_t known = FindLensDataVersion(BlockDataCode(*block));
+    if (IsNewer(known, file_version)) block->status = kLensStatusNewerData;
+    if (IsNewer(file_version, camera_version) && AboveThreshold(file_version)) block->status = kLensStatusNewerFile;
+  }
+}

@@ -1,0 +1,49 @@
+// The '.LDT' kind's property ids and the table of those the parser answers
+// itself. Every other id is routed: with bit 30 to the master list (the bit
+// cleared), else to the camera's adjust data; ldt_properties.cpp holds that
+// routing, one order of checks for each of the three calls.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/result_codes.h"
+
+class CDaxFileParserLENS;
+
+namespace ldt {
+
+inline constexpr std::uint32_t kPropAddedLensLog = 0x2006;     // "addJol.log", read once
+inline constexpr std::uint32_t kPropUpdatedLensLog = 0x2007;   // not kept for this kind: 7
+inline constexpr std::uint32_t kPropLensName = 0x40D;          // a listed lens's display name
+inline constexpr std::uint32_t kPropLensCount = 0x1002;        // lenses listed (adjust data or master list)
+inline constexpr std::uint32_t kPropLensInfo = 0x1003;         // one LensInfoRecord, its status completed
+inline constexpr std::uint32_t kPropCameraModel = 0x1000001;   // set: selects the camera (u32 model id)
+inline constexpr std::uint32_t kPropCameraBlock = 0x100041D;   // the camera's correction-data block
+inline constexpr std::uint32_t kPropCameraVersions = 0x1000442;  // set: a block to compare versions with
+inline constexpr std::uint32_t kPropCameraZtaList = 0x1000443;   // set: the camera's ZTA list
+
+// An id with this bit goes to the master list, the bit cleared.
+inline constexpr std::uint32_t kMasterBit = 0x40000000;
+// The lens information answers whose status is completed: the id with bits
+// 29 and 30 cleared is 0x1003 (the master list's linked records included).
+inline constexpr std::uint32_t kLensInfoIdMask = 0x9FFFFFFF;
+
+inline constexpr std::uint32_t kLensNameSize = 64;
+
+inline bool IsMasterId(std::uint32_t id) { return (id & kMasterBit) != 0; }
+inline bool IsLensInfoId(std::uint32_t id) { return (id & kLensInfoIdMask) == kPropLensInfo; }
+
+// One id the parser answers itself (a missing call is routed as any id).
+struct PropertyRow {
+  std::uint32_t id;
+  // Writes type and size (both already 0).
+  DaxResult (*size)(CDaxFileParserLENS& parser, std::uint32_t* type, std::uint32_t* bytes);
+  // out is not null.
+  DaxResult (*get)(CDaxFileParserLENS& parser, std::uint32_t size, void* out);
+  DaxResult (*set)(CDaxFileParserLENS& parser, std::uint32_t size, const void* data);
+};
+
+// The row of an id the parser answers itself, or null.
+const PropertyRow* FindProperty(std::uint32_t id);
+
+}  // namespace ldt
