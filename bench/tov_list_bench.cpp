@@ -13,6 +13,7 @@
 #include "lensdata/dictionary/lens_list_store.h"
 #include "lensdata/store/store_file.h"
 #include "lensdata/store/store_paths.h"
+#include "lensdata/zta/download_folder.h"
 #include "tests/support/data_root.h"
 
 namespace {
@@ -26,7 +27,7 @@ void BM_AnswerEveryLensVsLoad(benchmark::State& state) {
   quvax::testing::DataRoot root;
   const std::string downloads = std::string(kDataFolder) + "downloads";
   root.Write(DataFolderPath("DOWNLOAD_FOLDER.TXT"), downloads);
-  for (int code = 1000; code < 1400; code += 7) root.Write(downloads + "/" + std::to_string(code) + ".bin", std::string(8, '\0'));
+  for (std::uint32_t code = 1000; code < 1400; code += 7) root.Write(DownloadFilePath(downloads, code), std::string(8, '\0'));
   QuvaxInitialize();
   root.Write(kLensDictionaryStorePath,
              quvax::store::MakeLensStore(quvax::bench::Records(static_cast<std::size_t>(state.range(0)), 10, 3)));

@@ -23,6 +23,7 @@
 #include "interface/maintenance/update_logs.h"
 #include "lensdata/store/store_paths.h"
 #include "lensdata/store/store_file.h"
+#include "lensdata/zta/download_folder.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ class Session {
         case kDownload: {
           std::uint32_t code = 0;
           if (bytes.size() >= 4) code = ByteReader(bytes.data(), 4).U32();
-          downloads_.emplace_back(std::to_string(static_cast<std::int32_t>(code)) + ".bin", bytes);
+          downloads_.emplace_back(DownloadFileName(code), bytes);
           break;
         }
         case kAddLog: files_.emplace_back(UpdateLogPath(kAddTovLog), bytes); break;

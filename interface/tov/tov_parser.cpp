@@ -46,10 +46,8 @@ WinFileStreamPtr OpenForReading(const char* path, DaxResult* code) {
   return OpenWinFileStream(path, kAccessRead, kOpenExisting, code);
 }
 
-// "%s/%d.bin" over the download folder and a data code.
-std::string DownloadFilePath(std::int32_t data_code) {
-  return GetDownloadFolder() + "/" + std::to_string(data_code) + ".bin";
-}
+// A data code's per-lens file in the download folder named now.
+std::string DownloadedFile(std::uint32_t data_code) { return DownloadFilePath(GetDownloadFolder(), data_code); }
 
 
 const char* LogOf(std::uint32_t prop) {
@@ -229,7 +227,7 @@ DaxResult DaxTOVLensParser::GetPropertySize(std::uint32_t prop, std::uint32_t pa
     case kPropDownloadFile: {
       const LensDictionaryRecord* lens = FindLensRecord(param, param2, param3);
       if (lens == nullptr) return kErrNotSupported;
-      return file(DownloadFilePath(static_cast<std::int32_t>(lens->data_code)));
+      return file(DownloadedFile(lens->data_code));
     }
     case kPropAddedLensLog:
     case kPropUpdatedLensLog:
@@ -266,7 +264,7 @@ DaxResult DaxTOVLensParser::GetPropertyData(std::uint32_t prop, std::uint32_t pa
     case kPropStoreFileO: return ReadStoreFile(DataFolderPath(kStoreFileO).c_str(), out, size, true);
     case kPropDownloadFile:
       // The size answer above found the lens.
-      return ReadStoreFile(DownloadFilePath(static_cast<std::int32_t>(lens()->data_code)).c_str(), out, size, false);
+      return ReadStoreFile(DownloadedFile(lens()->data_code).c_str(), out, size, false);
     case kPropDownloaded: {
       const LensDictionaryRecord* record = lens();
       if (record == nullptr) return kErrNotSupported;
@@ -306,7 +304,7 @@ DaxResult DaxTOVLensParser::GetPropertyData(std::uint32_t prop, std::uint32_t pa
     }
     case kPropDownloadVersion: {
       std::uint32_t version = 0;
-      const DaxResult code = ReadZtaSourceVersion(DownloadFilePath(static_cast<std::int32_t>(param)).c_str(), &version);
+      const DaxResult code = ReadZtaSourceVersion(DownloadedFile(param).c_str(), &version);
       WriteU32Property(version, out);
       return code;
     }

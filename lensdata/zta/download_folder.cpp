@@ -25,3 +25,11 @@ void SetDownloadFolder(std::string folder) {
   std::lock_guard<std::mutex> lock(FolderMutex());
   Folder() = std::move(folder);
 }
+
+std::string DownloadFileName(std::uint32_t data_code) {
+  return std::to_string(static_cast<std::int32_t>(data_code)) + ".bin";
+}
+
+std::string DownloadFilePath(const std::string& folder, std::uint32_t data_code) {
+  return folder + "/" + DownloadFileName(data_code);
+}

@@ -155,7 +155,8 @@ int RunZta(const QuvaxApi& api, const std::string& code_text, const std::string&
   table.Header("Camera ZTA data file for one lens");
   table.Row("QuvaxInitialize()", api.Initialize());
   LoadDownloadFolder();  // the same "DOWNLOAD_FOLDER.TXT" the library just read
-  const std::string source = GetDownloadFolder() + "/" + std::to_string(code) + ".bin";
+  // The file the export names: the low half of the lens-id-and-code word.
+  const std::string source = DownloadFilePath(GetDownloadFolder(), info.lens_id_data_code & 0xFFFF);
   std::printf("  lens 0x%04X %s, source %s (%s)\n", lens->lens_id, lens->name, source.c_str(),
               Describe(SizeOf(source)).c_str());
   const std::uint32_t answer = table.Row("QuvaxGetCameraZTA(data code " + std::to_string(code) + ", OUT)",

@@ -14,6 +14,7 @@
 #include "interface/quvax.h"
 #include "interface/tov/tov_parser.h"
 #include "lensdata/store/store_paths.h"
+#include "lensdata/zta/download_folder.h"
 #include "platform/file.h"
 #include "resources/catalogue.h"
 #include "tests/support/data_root.h"
@@ -170,6 +171,10 @@ TEST_F(TovReference, DownloadFileAndItsVersion) {
   root_.Write(kDownloads + "/1234.bin", std::string("short"));
   EXPECT_EQ(U32(0x200D, 1234), 0u);
   EXPECT_EQ(last_, 0u);
+  // The code is written as a signed number.
+  root_.Write(kDownloads + "/-1.bin", std::string("\0\0\0\0\0\0\0\x09", 8));
+  EXPECT_EQ(U32(0x200D, 0xFFFFFFFF), 9u);
+  EXPECT_EQ(DownloadFilePath("D:/dl", 0x80000000), "D:/dl/-2147483648.bin");
 }
 
 TEST_F(TovReference, StoreFilesHandedOutWhole) {
