@@ -77,8 +77,8 @@ class Session {
       in_->Skip(length);
       switch (kind) {
         case kStoreL: files_.emplace_back(kLensDictionaryStorePath, bytes); break;
-        case kStoreD: files_.emplace_back(DataFolderPath(".000D.bin"), bytes); break;
-        case kStoreO: files_.emplace_back(DataFolderPath(".000O.bin"), bytes); break;
+        case kStoreD: files_.emplace_back(kStoreFileDPath, bytes); break;
+        case kStoreO: files_.emplace_back(kStoreFileOPath, bytes); break;
         case kFolderName: folder = FolderName(bytes.data(), bytes.size()); break;
         case kDownload: {
           std::uint32_t code = 0;

@@ -39,9 +39,6 @@ constexpr std::uint32_t kTypeU32Array = 36;
 constexpr std::uint32_t kLensRecordSize = 96;
 constexpr std::uint32_t kCategoryNewerMount = 0x200;
 
-constexpr char kStoreFileD[] = ".000D.bin";
-constexpr char kStoreFileO[] = ".000O.bin";
-
 WinFileStreamPtr OpenForReading(const char* path, DaxResult* code) {
   return OpenWinFileStream(path, kAccessRead, kOpenExisting, code);
 }
@@ -158,7 +155,7 @@ DaxTOVLensParser::~DaxTOVLensParser() = default;
 DaxResult DaxTOVLensParser::Initialize(std::uint32_t) {
   CopyBuiltinLensTable(&list_, false);
   ListChanged(false);
-  return LoadLensListFile(DataFolderPath(".000L.bin").c_str(), &list_, false);
+  return LoadLensListFile(kLensDictionaryStorePath, &list_, false);
 }
 
 void DaxTOVLensParser::ListChanged(bool duplicates_removed) {
@@ -195,7 +192,7 @@ const LensDictionaryRecord* DaxTOVLensParser::FindLensRecord(std::uint32_t lens_
 DaxResult DaxTOVLensParser::SetPropertyData(std::uint32_t prop, std::uint32_t, std::uint32_t, std::uint32_t,
                                             std::uint32_t, const void*) {
   if (prop != kPropReloadLensList) return kErrNotSupported;
-  const DaxResult loaded = LoadLensListFile(DataFolderPath(".000L.bin").c_str(), &list_, false);
+  const DaxResult loaded = LoadLensListFile(kLensDictionaryStorePath, &list_, false);
   // Also a reload without the file sorts the list again.
   ListChanged(false);
   return loaded;
@@ -222,8 +219,8 @@ DaxResult DaxTOVLensParser::GetPropertySize(std::uint32_t prop, std::uint32_t pa
     case kPropDownloadVersion:
     case kPropFullLensId:
       return answer(kTypeU32, 4);
-    case kPropStoreFileD: return file(DataFolderPath(kStoreFileD));
-    case kPropStoreFileO: return file(DataFolderPath(kStoreFileO));
+    case kPropStoreFileD: return file(kStoreFileDPath);
+    case kPropStoreFileO: return file(kStoreFileOPath);
     case kPropDownloadFile: {
       const LensDictionaryRecord* lens = FindLensRecord(param, param2, param3);
       if (lens == nullptr) return kErrNotSupported;
@@ -260,8 +257,8 @@ DaxResult DaxTOVLensParser::GetPropertyData(std::uint32_t prop, std::uint32_t pa
       const LensDictionaryRecord* record = lens();
       return record != nullptr ? WriteU32Property(record->flags, out) : kErrNotSupported;
     }
-    case kPropStoreFileD: return ReadStoreFile(DataFolderPath(kStoreFileD).c_str(), out, size, true);
-    case kPropStoreFileO: return ReadStoreFile(DataFolderPath(kStoreFileO).c_str(), out, size, true);
+    case kPropStoreFileD: return ReadStoreFile(kStoreFileDPath, out, size, true);
+    case kPropStoreFileO: return ReadStoreFile(kStoreFileOPath, out, size, true);
     case kPropDownloadFile:
       // The size answer above found the lens.
       return ReadStoreFile(DownloadedFile(lens()->data_code).c_str(), out, size, false);
