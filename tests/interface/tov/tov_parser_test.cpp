@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/byte_order.h"
 #include "interface/maintenance/data_folder.h"
 #include "lensdata/dictionary/lens_list_store.h"
 #include "interface/quvax.h"
@@ -18,6 +19,7 @@
 #include "platform/file.h"
 #include "resources/catalogue.h"
 #include "tests/support/data_root.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/lens_records.h"
 #include "lensdata/store/store_file.h"
 
@@ -82,6 +84,24 @@ TEST_F(TovReference, BuiltinListWithoutAStoreFile) {
   for (const auto& r : expected) want.push_back(TovDisplayName(r));
   EXPECT_EQ(DisplayNames(), want);
   EXPECT_EQ(want.size(), 214u);
+  // In the order worked out outside the library (the names there are the
+  // dictionary's, not the display names).
+  std::vector<quvax::testing::OrderedLens> order = quvax::testing::WithDataCode(quvax::testing::BuiltinLensOrder());
+  std::vector<quvax::testing::OrderedLens> listed;
+  for (std::uint32_t i = 0; i < want.size(); ++i) {
+    std::uint8_t record[96];
+    ASSERT_EQ(QuvaxGetPropertyData(ref_, 0x200B, i, 0, 0, sizeof record, record), 0u);
+    ByteReader reader(record, sizeof record);
+    quvax::testing::OrderedLens lens;
+    lens.lens_id = reader.U32();
+    lens.tele = reader.U32();
+    lens.wide = reader.U32();
+    reader.Seek(88);
+    lens.data_code = reader.U32();
+    listed.push_back(lens);
+  }
+  for (auto& lens : order) lens.name.clear();
+  EXPECT_EQ(quvax::testing::FirstPlaceOutOfOrder(order, listed), -1);
 }
 
 TEST_F(TovReference, StoreFileKeepsItsCodedRecordsAndReloads) {
