@@ -20,6 +20,7 @@
 #include "interface/maintenance/data_folder.h"
 #include "lensdata/dictionary/lens_list_store.h"
 #include "interface/quvax.h"
+#include "interface/tov/tov_properties.h"
 #include "interface/maintenance/update_logs.h"
 #include "lensdata/store/store_paths.h"
 #include "lensdata/store/store_file.h"
@@ -169,7 +170,7 @@ class Session {
         data.ProtectLarge();
         QuvaxSetPropertyData(ref_, prop, p1, p2, p3, size, first_null ? nullptr : data.data());
         QUVAX_FUZZ_CHECK(data.Unchanged());
-        if (prop == 0x2000) Reload();
+        if (prop == tov::kPropReloadLensList) Reload();
         break;
       }
       case kReload:
@@ -178,7 +179,7 @@ class Session {
         const std::size_t length = std::min<std::uint64_t>(in_->U16(), in_->remaining());
         root_.Write(kLensDictionaryStorePath, std::vector<std::uint8_t>(in_->Here(), in_->Here() + length));
         in_->Skip(length);
-        QUVAX_FUZZ_CHECK(QuvaxSetPropertyData(ref_, 0x2000, 0, 0, 0, 0, nullptr) == 0);
+        QUVAX_FUZZ_CHECK(QuvaxSetPropertyData(ref_, tov::kPropReloadLensList, 0, 0, 0, 0, nullptr) == 0);
         Reload();
         break;
       }

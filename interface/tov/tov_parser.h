@@ -2,7 +2,8 @@
 // view of the lens catalogue without a camera: the lenses that carry a data
 // code, their flags and display names, the store files ".000D.bin" and
 // ".000O.bin", the per-lens files downloaded into the download folder, and
-// the two '.TOV' update logs.
+// the two '.TOV' update logs. Its lifecycle and lens list are here; its ids
+// and property table in tov_properties.cpp.
 #pragma once
 
 #include <cstdint>
@@ -31,11 +32,20 @@ class DaxTOVLensParser : public CDaxFileParser {
   const LensDictionaryRecord* FindLensRecord(std::uint32_t lens_id, std::uint32_t wide, std::uint32_t tele);
   const LensRecordList& GetLensList() const { return list_; }
 
+  // What the property table runs on the list.
+  // ".000L.bin" read again (the list name-fixed and sorted also without it).
+  DaxResult ReloadLensList();
+  // The number of records once the duplicates are removed (they stay removed).
+  std::uint32_t LensCountWithoutDuplicates();
+  // The first 96 bytes of the record at index, with its display name; 96 for
+  // an index past the list.
+  DaxResult WriteLensRecord(std::uint32_t index, void* out);
+  // Whether a name of the download folder now has this data-code number.
+  bool IsDownloaded(std::uint32_t data_code);
+
  private:
   // The list has changed (loaded again, or its duplicates removed).
   void ListChanged(bool duplicates_removed);
-  // Whether a name of the download folder now has this data-code number.
-  bool IsDownloaded(std::uint32_t data_code);
 
   LensRecordList list_;
   // Built on the first lookup after a change of the list.

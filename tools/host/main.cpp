@@ -9,6 +9,7 @@
 
 #include "interface/maintenance/data_folder.h"
 #include "interface/maintenance/update_logs.h"
+#include "interface/tov/tov_properties.h"
 #include "lensdata/zta/download_folder.h"
 #include "lensdata/dictionary/lens_dictionary.h"
 #include "platform/file.h"
@@ -185,7 +186,7 @@ int RunLenses(const QuvaxApi& api) {
   std::uint32_t downloaded_count = 0;
   for (std::uint32_t index = 0;; ++index) {
     std::uint8_t record[96];
-    if (api.GetPropertyData(ref, 0x200B, index, 0, 0, sizeof record, record) != 0) break;
+    if (api.GetPropertyData(ref, tov::kPropLensRecord, index, 0, 0, sizeof record, record) != 0) break;
     auto u32 = [&](std::size_t at) {
       return std::uint32_t{record[at]} | std::uint32_t{record[at + 1]} << 8 | std::uint32_t{record[at + 2]} << 16 |
              std::uint32_t{record[at + 3]} << 24;
@@ -194,7 +195,7 @@ int RunLenses(const QuvaxApi& api) {
     char name[65] = {};
     std::memcpy(name, record + 24, 64);
     std::uint32_t downloaded = 0;
-    api.GetPropertyData(ref, 0x2004, id, wide, tele, sizeof downloaded, &downloaded);
+    api.GetPropertyData(ref, tov::kPropDownloaded, id, wide, tele, sizeof downloaded, &downloaded);
     downloaded_count += downloaded != 0;
     std::printf("%-5u 0x%04X %5u %5u %5u  %-40s %s\n", index, id, wide, tele, code, name, downloaded != 0 ? "yes" : "no");
     ++count;

@@ -14,6 +14,7 @@
 #include "lensdata/dictionary/lens_list_store.h"
 #include "interface/quvax.h"
 #include "interface/tov/tov_parser.h"
+#include "interface/tov/tov_properties.h"
 #include "lensdata/store/store_paths.h"
 #include "lensdata/zta/download_folder.h"
 #include "platform/file.h"
@@ -213,6 +214,48 @@ TEST_F(TovReference, StoreFilesHandedOutWhole) {
     EXPECT_EQ(QuvaxGetPropertyData(ref_, prop, 0, 0, 0, 800, out.data()), 0u);
     EXPECT_TRUE(std::equal(plain.begin(), plain.end(), out.begin()));
   }
+}
+
+// The order in which the kind has always checked a call: the pointers of a
+// size query before the id, then the id, the size rule's answer, the
+// caller's size, and last the buffer, which may be null where the answer
+// needs no bytes.
+TEST_F(TovReference, TheOrderOfChecks) {
+  Create({MakeLens(1, 50, 50, "Lens", 0x1, 1234)});
+  std::uint32_t type = 0xEEEEEEEE, size = 0xEEEEEEEE, value = 0;
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, 0x2100, 0, 0, 0, nullptr, nullptr), 96u);
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, tov::kPropDataCode, 1, 50, 50, nullptr, &size), 96u);
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, tov::kPropDataCode, 1, 50, 50, &type, nullptr), 96u);
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, 0x2009, 0, 0, 0, &type, &size), 7u);
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, tov::kPropReloadLensList, 0, 0, 0, &type, &size), 7u);
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, tov::kPropDownloadFile, 2, 50, 50, &type, &size), 7u);  // no such lens
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, tov::kPropDownloadFile, 1, 50, 50, &type, &size), 34u);  // no file
+  EXPECT_EQ(type, 0xEEEEEEEEu);
+  EXPECT_EQ(size, 0xEEEEEEEEu);
+
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, 0x2009, 0, 0, 0, 4, &value), 7u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDownloadFile, 2, 50, 50, 0, nullptr), 7u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDownloadFile, 1, 50, 50, 0, nullptr), 34u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDataCode, 2, 50, 50, 3, &value), 100u);  // the size before the lens
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDataCode, 2, 50, 50, 4, nullptr), 96u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDataCode, 2, 50, 50, 4, &value), 7u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropLensRecord, 0, 0, 0, 96, nullptr), 96u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, CDaxFileParser::kPropAddedLensLog, 0, 0, 0, 1, nullptr), 96u);
+
+  // Answers of no bytes: a null buffer is as good as any.
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDownloadedCodes, 0, 0, 0, 0, nullptr), 0u);  // nothing downloaded
+  root_.Write(kDownloads + "/1234.bin", std::string());
+  EXPECT_EQ(Size(tov::kPropDownloadFile, 1, 50, 50), 0u);
+  EXPECT_EQ(last_, 0u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDownloadFile, 1, 50, 50, 0, nullptr), 0u);
+  root_.Write(kStoreFileDPath, std::string());
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropStoreFileD, 0, 0, 0, 0, nullptr), 0u);
+  // Now the folder lists a name: four bytes are needed.
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDownloadedCodes, 0, 0, 0, 4, nullptr), 96u);
+
+  EXPECT_EQ(QuvaxSetPropertyData(ref_, tov::kPropDataCode, 1, 50, 50, 4, &value), 7u);
+  EXPECT_EQ(QuvaxSetPropertyData(ref_, 0x2100, 0, 0, 0, 0, nullptr), 7u);
+  EXPECT_EQ(QuvaxSetPropertyData(ref_, tov::kPropReloadLensList, 0, 0, 0, 0, nullptr), 0u);
 }
 
 TEST(TovHelpers, DataCodeOfFileName) {
