@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "lensdata/builtin_tables.h"
+#include "lensdata/dictionary/lens_dictionary_text.h"
 #include "lensdata/store/store_paths.h"
 #include "platform/file.h"
 #include "tests/support/data_root.h"
