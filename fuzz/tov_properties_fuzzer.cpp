@@ -158,7 +158,11 @@ class Session {
         const std::uint32_t size = PickSize();
         GuardedBuffer out(first_null ? 0 : size);
         const std::uint32_t result = QuvaxGetPropertyData(ref_, prop, p1, p2, p3, size, first_null ? nullptr : out.data());
-        if (first_null && size != 0) QUVAX_FUZZ_CHECK(result != 0);
+        if (first_null && result == 0) {
+          // A null buffer is taken only for an answer of no bytes.
+          std::uint32_t type = 0, needed = 0;
+          QUVAX_FUZZ_CHECK(QuvaxGetPropertySize(ref_, prop, p1, p2, p3, &type, &needed) == 0 && needed == 0);
+        }
         break;
       }
       case kSetData: {

@@ -26,7 +26,9 @@ struct PropertyRow {
   // False: the size query writes the type only.
   bool reports_size;
   // Writes the data into out, which holds at least the bytes the size rule
-  // gave (and is not null when they are more than 0). None: 7.
+  // gave (and is not null when they are more than 0). A rule whose data can
+  // grow after its size rule ran (a file, a folder's listing) writes within
+  // the caller's size and answers 96 where it would write to a null out. None: 7.
   DaxResult (*get)(Parser& parser, Selector selector, std::uint32_t size, void* out);
   // Takes size bytes of data, which may be null. None: 7.
   DaxResult (*set)(Parser& parser, Selector selector, std::uint32_t size, const void* data);

@@ -113,7 +113,10 @@ DaxResult DownloadedCodesData(Parser&, Selector, std::uint32_t size, void* out) 
     const std::int32_t number = DataCodeOfFileName(name);
     if (number != 0 && bytes.size() + 4 <= size) writer.I32(number);
   }
-  if (!bytes.empty()) std::memcpy(out, bytes.data(), bytes.size());
+  if (bytes.empty()) return kDaxOk;
+  // Names that came since the size rule found none: no buffer to write them to.
+  if (out == nullptr) return kErrInvalidParameter;
+  std::memcpy(out, bytes.data(), bytes.size());
   return kDaxOk;
 }
 
