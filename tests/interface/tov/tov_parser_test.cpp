@@ -258,6 +258,18 @@ TEST_F(TovReference, TheOrderOfChecks) {
   EXPECT_EQ(QuvaxSetPropertyData(ref_, tov::kPropReloadLensList, 0, 0, 0, 0, nullptr), 0u);
 }
 
+// A name that comes between the size rule (which found none) and the data
+// is never written to a null buffer.
+TEST_F(TovReference, DownloadListingNeverWritesToANullBuffer) {
+  root_.Write(kDownloads + "/12.bin", std::string("x"));
+  DaxTOVLensParser parser;
+  ASSERT_EQ(parser.Initialize(0), 0u);
+  const tov::PropertyRow* row = tov::FindProperty(tov::kPropDownloadedCodes);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->get(parser, tov::Selector{0, 0, 0}, 100, nullptr), 96u);
+  EXPECT_EQ(row->get(parser, tov::Selector{0, 0, 0}, 0, nullptr), 0u);  // no room asked: nothing to write
+}
+
 TEST(TovHelpers, DataCodeOfFileName) {
   const std::pair<const char*, std::int32_t> cases[] = {
       {"512.bin", 512}, {"0034.bin", 34}, {"abc.bin", 0}, {" 77.bin", 77}, {"-5.bin", -5}, {"99999999999.bin", INT32_MAX}};
