@@ -154,7 +154,7 @@ constexpr PropertyRow kRows[] = {
     {CDaxFileParser::kPropAddedLensLog, kPropertyTypeText, AddedLogSize, true, AddedLogData, nullptr},
     {CDaxFileParser::kPropUpdatedLensLog, kPropertyTypeText, UpdatedLogSize, true, UpdatedLogData, nullptr},
     {kPropStoreFileO, kBlock, StoreFileOSize, true, StoreFileOData, nullptr},
-    // 0x2009 is not served.
+    {0x2009, kBlock, nullptr, true, nullptr, nullptr},  // not served: 7 for everything
     {kPropLensCount, kU32, FourBytes, true, LensCountData, nullptr},
     {kPropLensRecord, kBlock, LensRecordSize, true, LensRecordData, nullptr},
     {kPropDownloadedCodes, kPropertyTypeU32Array, DownloadedCodesSize, true, DownloadedCodesData, nullptr},
@@ -162,13 +162,22 @@ constexpr PropertyRow kRows[] = {
     {kPropFullLensId, kU32, FourBytes, true, FullLensIdData, nullptr},
 };
 
+// The rows stand in the order of their ids, one for each id from the first:
+// an id finds its row by its distance from the first, as a host walking a
+// list of 10^5 lenses calls three of them per lens.
+constexpr bool RowsFollowTheirIds() {
+  for (std::size_t i = 0; i < sizeof kRows / sizeof kRows[0]; ++i) {
+    if (kRows[i].id != kRows[0].id + i) return false;
+  }
+  return true;
+}
+static_assert(RowsFollowTheirIds());
+
 }  // namespace
 
 const PropertyRow* FindProperty(std::uint32_t id) {
-  for (const PropertyRow& row : kRows) {
-    if (row.id == id) return &row;
-  }
-  return nullptr;
+  const std::uint32_t place = id - kRows[0].id;
+  return place < sizeof kRows / sizeof kRows[0] ? &kRows[place] : nullptr;
 }
 
 }  // namespace tov
