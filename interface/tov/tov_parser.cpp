@@ -11,6 +11,7 @@
 #include "interface/maintenance/data_folder.h"
 #include "interface/tov/tov_properties.h"
 #include "lensdata/dictionary/lens_list_store.h"
+#include "lensdata/zta/camera_zta_source.h"
 #include "lensdata/store/scrambler.h"
 #include "lensdata/store/store_paths.h"
 #include "resources/catalogue.h"
@@ -62,23 +63,6 @@ std::string TovDisplayName(const LensDictionaryRecord& record) {
   return std::string(name);
 }
 
-std::int32_t DataCodeOfFileName(const std::string& name) {
-  std::size_t i = 0;
-  while (i < name.size() && (name[i] == ' ' || (name[i] >= '\t' && name[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < name.size() && (name[i] == '+' || name[i] == '-')) negative = name[i++] == '-';
-  std::int64_t value = 0;
-  for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
-    // Saturated: a name of many digits must not overflow into another lens's code.
-    value = value * 10 + (name[i] - '0');
-    if (value > INT32_MAX) value = std::int64_t{INT32_MAX} + 1;
-  }
-  if (negative) value = -value;
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<std::int32_t>(value);
-}
-
 DaxResult ReadStoreFile(const char* path, void* buffer, std::uint32_t size, bool unscramble) {
   DaxResult code = kDaxOk;
   WinFileStreamPtr stream = OpenForReading(path, &code);
@@ -109,14 +93,10 @@ DaxResult ReadZtaSourceVersion(const char* path, std::uint32_t* version) {
   DaxResult code = kDaxOk;
   WinFileStreamPtr stream = OpenForReading(path, &code);
   if (!stream) return code;
-  std::uint8_t head[8] = {};
+  std::uint8_t head[kZtaSourceVersionEnd] = {};
   std::uint32_t got = 0;
   code = stream->Read(sizeof head, head, &got);
-  if (code == kDaxOk && got == sizeof head) {
-    ByteReader reader(head, sizeof head, kBigEndian);
-    reader.Skip(4);
-    *version = reader.U32();
-  }
+  if (code == kDaxOk && got == sizeof head) ZtaSourceVersionOf(head, sizeof head, version);
   return code;
 }
 

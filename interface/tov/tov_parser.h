@@ -14,6 +14,7 @@
 #include "interface/file_parser.h"
 #include "lensdata/dictionary/lens_dictionary.h"
 #include "lensdata/dictionary/lens_list_store.h"
+#include "lensdata/zta/download_folder.h"
 
 class DaxTOVLensParser : public CDaxFileParser {
  public:
@@ -63,9 +64,6 @@ class DaxTOVLensParser : public CDaxFileParser {
 // the rest of the field zero.
 void FormTovDisplayName(const LensDictionaryRecord& record, char (&name)[sizeof(LensDictionaryRecord::name)]);
 std::string TovDisplayName(const LensDictionaryRecord& record);
-
-// The number a download folder's file name begins with, 0 when none.
-std::int32_t DataCodeOfFileName(const std::string& name);
 
 // Reads a whole file into buffer (unscrambled when asked); 100 when the
 // buffer is smaller than the file.

@@ -38,6 +38,9 @@ static_assert(sizeof kEntryWords / sizeof kEntryWords[0] * 4 + sizeof ZtaSourceE
 constexpr std::vector<double> ZtaSourceSlot::*kTables[] = {&ZtaSourceSlot::table_a, &ZtaSourceSlot::table_b,
                                                            &ZtaSourceSlot::table_c};
 
+static_assert(kHeaderWords[1] == &ZtaSourceHeader::version && kZtaSourceVersionEnd == 2 * 4,
+              "the version is the header's second word");
+
 void ReadZtaSourceHeader(ByteReader* reader, ZtaSourceHeader* header) {
   for (auto word : kHeaderWords) header->*word = reader->U32();
   reader->Bytes(header->unused_16, sizeof header->unused_16);
@@ -86,6 +89,18 @@ bool ZtaEntryShapeOf(const ZtaSourceEntry& e, ZtaEntryShape* shape) {
          MultiplyWithin(row_bytes, e.grid_edge, kMaxBlockSize, &grid_bytes) &&
          MultiplyWithin(grid_bytes, shape->grid_count, kMaxBlockSize, &shape->grid_bytes) &&
          8 * shape->value_count <= kMaxBlockSize;
+}
+
+bool ZtaSourceVersionOf(const std::uint8_t* data, std::size_t size, std::uint32_t* version) {
+  ByteReader reader(data, size, kBigEndian);
+  ZtaSourceHeader header{};
+  for (auto word : kHeaderWords) {
+    header.*word = reader.U32();
+    if (word == &ZtaSourceHeader::version) break;
+  }
+  if (!reader.ok()) return false;
+  *version = header.version;
+  return true;
 }
 
 DaxResult ParseZtaSource(const std::uint8_t* data, std::size_t size, ZtaSourceImage* image) {

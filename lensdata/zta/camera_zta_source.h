@@ -65,6 +65,11 @@ static_assert(offsetof(ZtaSourceEntry, value_block_size) == 16);
 static_assert(offsetof(ZtaSourceEntry, grid_parameter) == 28);
 static_assert(offsetof(ZtaSourceEntry, rows_c) == 56);
 
+// The first bytes of a file that hold its version word (the header's words
+// up to it), and the version read from them; false when fewer are given.
+inline constexpr std::uint32_t kZtaSourceVersionEnd = 8;
+bool ZtaSourceVersionOf(const std::uint8_t* data, std::size_t size, std::uint32_t* version);
+
 // The sizes an entry's counts call for, in 64 bits.
 struct ZtaEntryShape {
   std::uint64_t value_count;  // A + B x rows B + C x rows C

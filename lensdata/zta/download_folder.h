@@ -18,3 +18,9 @@ void SetDownloadFolder(std::string folder);
 // "<folder>/<code>.bin". The name's length is the caller's to limit.
 std::string DownloadFileName(std::uint32_t data_code);
 std::string DownloadFilePath(const std::string& folder, std::uint32_t data_code);
+
+// The other way: the data-code number a file name of the download folder
+// begins with, as the standard text-to-integer conversion reads it (blanks
+// and a sign, then decimal digits; saturated at the 32-bit limits); 0 when
+// the name begins with no number ("0034.bin" gives 34, "abc.bin" 0).
+std::int32_t DataCodeOfFileName(const std::string& name);
