@@ -19,11 +19,6 @@
 
 namespace {
 
-std::uint32_t U32At(const std::uint8_t* bytes, std::size_t at) {
-  return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 | std::uint32_t{bytes[at + 2]} << 16 |
-         std::uint32_t{bytes[at + 3]} << 24;
-}
-
 void BM_AnswerEveryLensVsLoad(benchmark::State& state) {
   quvax::testing::DataRoot root;
   const std::string downloads = std::string(kDataFolder) + "downloads";
@@ -47,9 +42,10 @@ void BM_AnswerEveryLensVsLoad(benchmark::State& state) {
         QuvaxGetPropertyData(ref, tov::kPropLensCount, 0, 0, 0, 4, &count);
         downloaded = 0;
         for (std::uint32_t index = 0; index < count; ++index) {
-          std::uint8_t record[96];
+          std::uint8_t record[tov::kLensRecordSize];
           QuvaxGetPropertyData(ref, tov::kPropLensRecord, index, 0, 0, sizeof record, record);
-          const std::uint32_t id = U32At(record, 0), tele = U32At(record, 4), wide = U32At(record, 8);
+          const LensDictionaryRecord lens = tov::ReadLensRecord(record);
+          const std::uint32_t id = lens.lens_id, tele = lens.tele_end, wide = lens.wide_end;
           std::uint32_t value = 0;
           QuvaxGetPropertyData(ref, tov::kPropDataCode, id, wide, tele, 4, &value);
           QuvaxGetPropertyData(ref, tov::kPropFlags, id, wide, tele, 4, &value);

@@ -175,6 +175,15 @@ static_assert(RowsFollowTheirIds());
 
 }  // namespace
 
+LensDictionaryRecord ReadLensRecord(const std::uint8_t (&bytes)[kLensRecordSize]) {
+  std::uint8_t whole[kLensDictionaryRecordSize] = {};
+  std::memcpy(whole, bytes, sizeof bytes);
+  ByteReader reader(whole, sizeof whole);
+  LensDictionaryRecord record{};
+  ReadLensDictionaryRecord(&reader, &record);
+  return record;
+}
+
 const PropertyRow* FindProperty(std::uint32_t id) {
   const std::uint32_t place = id - kRows[0].id;
   return place < sizeof kRows / sizeof kRows[0] ? &kRows[place] : nullptr;

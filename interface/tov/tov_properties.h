@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "interface/property_table.h"
+#include "lensdata/dictionary/lens_dictionary_record.h"
 
 class DaxTOVLensParser;
 
@@ -27,8 +28,10 @@ inline constexpr std::uint32_t kPropDownloadedCodes = 0x200C;   // the download 
 inline constexpr std::uint32_t kPropDownloadVersion = 0x200D;   // of the per-lens file of data code param
 inline constexpr std::uint32_t kPropFullLensId = 0x200E;        // from a lens id's low byte and focal lengths
 
-// The lens record of kPropLensRecord: the first 96 bytes of a dictionary record.
+// The lens record of kPropLensRecord: the first 96 bytes of a dictionary
+// record, and a host's reading of one (the reserved bytes zero).
 inline constexpr std::uint32_t kLensRecordSize = 96;
+LensDictionaryRecord ReadLensRecord(const std::uint8_t (&bytes)[kLensRecordSize]);
 
 // The call's three parameters. The ids that address one lens read them as
 // its selector (lens id, wide end, tele end); others read param alone.

@@ -185,19 +185,15 @@ int RunLenses(const QuvaxApi& api) {
   std::uint32_t count = 0;
   std::uint32_t downloaded_count = 0;
   for (std::uint32_t index = 0;; ++index) {
-    std::uint8_t record[96];
+    std::uint8_t record[tov::kLensRecordSize];
     if (api.GetPropertyData(ref, tov::kPropLensRecord, index, 0, 0, sizeof record, record) != 0) break;
-    auto u32 = [&](std::size_t at) {
-      return std::uint32_t{record[at]} | std::uint32_t{record[at + 1]} << 8 | std::uint32_t{record[at + 2]} << 16 |
-             std::uint32_t{record[at + 3]} << 24;
-    };
-    const std::uint32_t id = u32(0), tele = u32(4), wide = u32(8), code = u32(88);
-    char name[65] = {};
-    std::memcpy(name, record + 24, 64);
+    const LensDictionaryRecord lens = tov::ReadLensRecord(record);
     std::uint32_t downloaded = 0;
-    api.GetPropertyData(ref, tov::kPropDownloaded, id, wide, tele, sizeof downloaded, &downloaded);
+    api.GetPropertyData(ref, tov::kPropDownloaded, lens.lens_id, lens.wide_end, lens.tele_end, sizeof downloaded,
+                        &downloaded);
     downloaded_count += downloaded != 0;
-    std::printf("%-5u 0x%04X %5u %5u %5u  %-40s %s\n", index, id, wide, tele, code, name, downloaded != 0 ? "yes" : "no");
+    std::printf("%-5u 0x%04X %5u %5u %5u  %-40s %s\n", index, lens.lens_id, lens.wide_end, lens.tele_end,
+                lens.data_code, lens.name, downloaded != 0 ? "yes" : "no");
     ++count;
   }
   std::printf("%u lenses, %u downloaded\n", count, downloaded_count);

@@ -65,9 +65,9 @@ class TovReference : public ::testing::Test {
   std::vector<std::string> DisplayNames() {
     std::vector<std::string> names;
     for (std::uint32_t i = 0;; ++i) {
-      std::uint8_t record[96];
-      if (QuvaxGetPropertyData(ref_, 0x200B, i, 0, 0, sizeof record, record) != 0) break;
-      names.emplace_back(reinterpret_cast<const char*>(record + 24));
+      std::uint8_t record[tov::kLensRecordSize];
+      if (QuvaxGetPropertyData(ref_, tov::kPropLensRecord, i, 0, 0, sizeof record, record) != 0) break;
+      names.emplace_back(tov::ReadLensRecord(record).name);
     }
     return names;
   }
@@ -90,16 +90,10 @@ TEST_F(TovReference, BuiltinListWithoutAStoreFile) {
   std::vector<quvax::testing::OrderedLens> order = quvax::testing::WithDataCode(quvax::testing::BuiltinLensOrder());
   std::vector<quvax::testing::OrderedLens> listed;
   for (std::uint32_t i = 0; i < want.size(); ++i) {
-    std::uint8_t record[96];
-    ASSERT_EQ(QuvaxGetPropertyData(ref_, 0x200B, i, 0, 0, sizeof record, record), 0u);
-    ByteReader reader(record, sizeof record);
-    quvax::testing::OrderedLens lens;
-    lens.lens_id = reader.U32();
-    lens.tele = reader.U32();
-    lens.wide = reader.U32();
-    reader.Seek(88);
-    lens.data_code = reader.U32();
-    listed.push_back(lens);
+    std::uint8_t record[tov::kLensRecordSize];
+    ASSERT_EQ(QuvaxGetPropertyData(ref_, tov::kPropLensRecord, i, 0, 0, sizeof record, record), 0u);
+    listed.push_back(quvax::testing::OrderedLensOf(tov::ReadLensRecord(record)));
+    listed.back().name.clear();
   }
   for (auto& lens : order) lens.name.clear();
   EXPECT_EQ(quvax::testing::FirstPlaceOutOfOrder(order, listed), -1);
