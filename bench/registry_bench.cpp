@@ -11,11 +11,12 @@
 #include "bench/ratio.h"
 #include "interface/dax_parse.h"
 #include "interface/quvax.h"
+#include "interface/tov/tov_properties.h"
 #include "tests/support/data_root.h"
 
 namespace {
 
-constexpr std::uint32_t kPropLensCount = 0x200A;
+using tov::kPropLensCount;
 
 // Calls per second of all threads together, each calling its own reference.
 double Throughput(const std::vector<QuvaxRef>& refs, std::size_t threads, std::uint32_t calls_each) {

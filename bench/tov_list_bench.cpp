@@ -10,23 +10,20 @@
 #include "bench/ratio.h"
 #include "interface/maintenance/data_folder.h"
 #include "interface/quvax.h"
+#include "interface/tov/tov_properties.h"
 #include "lensdata/dictionary/lens_list_store.h"
 #include "lensdata/store/store_file.h"
 #include "lensdata/store/store_paths.h"
+#include "lensdata/zta/download_folder.h"
 #include "tests/support/data_root.h"
 
 namespace {
-
-std::uint32_t U32At(const std::uint8_t* bytes, std::size_t at) {
-  return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 | std::uint32_t{bytes[at + 2]} << 16 |
-         std::uint32_t{bytes[at + 3]} << 24;
-}
 
 void BM_AnswerEveryLensVsLoad(benchmark::State& state) {
   quvax::testing::DataRoot root;
   const std::string downloads = std::string(kDataFolder) + "downloads";
   root.Write(DataFolderPath("DOWNLOAD_FOLDER.TXT"), downloads);
-  for (int code = 1000; code < 1400; code += 7) root.Write(downloads + "/" + std::to_string(code) + ".bin", std::string(8, '\0'));
+  for (std::uint32_t code = 1000; code < 1400; code += 7) root.Write(DownloadFilePath(downloads, code), std::string(8, '\0'));
   QuvaxInitialize();
   root.Write(kLensDictionaryStorePath,
              quvax::store::MakeLensStore(quvax::bench::Records(static_cast<std::size_t>(state.range(0)), 10, 3)));
@@ -42,17 +39,18 @@ void BM_AnswerEveryLensVsLoad(benchmark::State& state) {
       state,
       [&] {
         std::uint32_t count = 0;
-        QuvaxGetPropertyData(ref, 0x200A, 0, 0, 0, 4, &count);
+        QuvaxGetPropertyData(ref, tov::kPropLensCount, 0, 0, 0, 4, &count);
         downloaded = 0;
         for (std::uint32_t index = 0; index < count; ++index) {
-          std::uint8_t record[96];
-          QuvaxGetPropertyData(ref, 0x200B, index, 0, 0, sizeof record, record);
-          const std::uint32_t id = U32At(record, 0), tele = U32At(record, 4), wide = U32At(record, 8);
+          std::uint8_t record[tov::kLensRecordSize];
+          QuvaxGetPropertyData(ref, tov::kPropLensRecord, index, 0, 0, sizeof record, record);
+          const LensDictionaryRecord lens = tov::ReadLensRecord(record);
+          const std::uint32_t id = lens.lens_id, tele = lens.tele_end, wide = lens.wide_end;
           std::uint32_t value = 0;
-          QuvaxGetPropertyData(ref, 0x2001, id, wide, tele, 4, &value);
-          QuvaxGetPropertyData(ref, 0x2005, id, wide, tele, 4, &value);
+          QuvaxGetPropertyData(ref, tov::kPropDataCode, id, wide, tele, 4, &value);
+          QuvaxGetPropertyData(ref, tov::kPropFlags, id, wide, tele, 4, &value);
           if (with_download_status) {
-            QuvaxGetPropertyData(ref, 0x2004, id, wide, tele, 4, &value);
+            QuvaxGetPropertyData(ref, tov::kPropDownloaded, id, wide, tele, 4, &value);
             downloaded += value;
           }
         }
@@ -63,7 +61,7 @@ void BM_AnswerEveryLensVsLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(list.data());
       },
       // The list as loaded again, its duplicates not yet removed and not yet indexed.
-      [&] { QuvaxSetPropertyData(ref, 0x2000, 0, 0, 0, 0, nullptr); });
+      [&] { QuvaxSetPropertyData(ref, tov::kPropReloadLensList, 0, 0, 0, 0, nullptr); });
   state.counters["records"] = static_cast<double>(list.size());
   state.counters["downloaded"] = downloaded;
   QuvaxRelease(ref);

@@ -14,9 +14,9 @@
 namespace {
 
 std::string Line(int first) {
-  std::string line;
-  for (int f = 0; f < kCollectFieldCount; ++f) line += (f ? "," : "") + std::to_string(first + f);
-  return line;
+  CollectRecord row{};
+  for (int f = 0; f < kCollectFieldCount; ++f) row.fields[f] = first + f;
+  return FormatCollectLine(row);
 }
 
 bool SameRows(const CollectRecordList& a, const CollectRecordList& b) {

@@ -9,7 +9,7 @@
 // part follows; the rest is the files' bytes.
 #include "framework/byte_order.h"
 #include "fuzz/support/fuzz_support.h"
-#include "lensdata/dictionary/lens_dictionary.h"
+#include "lensdata/dictionary/lens_dictionary_text.h"
 #include "lensdata/store/store_paths.h"
 #include "lensdata/store/store_file.h"
 
@@ -33,7 +33,7 @@ FileBytes Input(std::uint8_t files, const FileBytes& store, const FileBytes& tex
 quvax::fuzz::SeedList quvax::fuzz::Seeds() {
   const LensRecordList records = BuiltinRecords(5);
   const FileBytes store = quvax::store::MakeLensStore(records);
-  const FileBytes text = quvax::fuzz::Bytes(quvax::store::FormatLensText(records));
+  const FileBytes text = quvax::fuzz::Bytes(FormatLensText(records));
   return {
       {"builtin", {0}},
       {"store", Input(kStore, store, {})},

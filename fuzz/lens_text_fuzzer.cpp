@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "fuzz/support/fuzz_support.h"
-#include "lensdata/dictionary/lens_dictionary.h"
+#include "lensdata/dictionary/lens_dictionary_text.h"
 #include "lensdata/store/store_file.h"
 
 namespace {
@@ -21,7 +21,7 @@ LensRecordList Parse(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 quvax::fuzz::SeedList quvax::fuzz::Seeds() {
-  const std::string records = quvax::store::FormatLensText(BuiltinRecords(6));
+  const std::string records = FormatLensText(BuiltinRecords(6));
   return {
       {"builtin-6", Bytes(records)},
       {"comments-and-blanks", Bytes("// id,tele,wide,flags,F,name,code\n\n/x,1,2,3,4,5,6\n" + records)},

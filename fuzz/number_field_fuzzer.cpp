@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz/support/fuzz_support.h"
-#include "lensdata/dictionary/lens_dictionary.h"
+#include "lensdata/dictionary/lens_dictionary_text.h"
 
 quvax::fuzz::SeedList quvax::fuzz::Seeds() {
   SeedList seeds;

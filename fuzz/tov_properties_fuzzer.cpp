@@ -20,9 +20,11 @@
 #include "interface/maintenance/data_folder.h"
 #include "lensdata/dictionary/lens_list_store.h"
 #include "interface/quvax.h"
+#include "interface/tov/tov_properties.h"
 #include "interface/maintenance/update_logs.h"
 #include "lensdata/store/store_paths.h"
 #include "lensdata/store/store_file.h"
+#include "lensdata/zta/download_folder.h"
 
 namespace {
 
@@ -76,13 +78,13 @@ class Session {
       in_->Skip(length);
       switch (kind) {
         case kStoreL: files_.emplace_back(kLensDictionaryStorePath, bytes); break;
-        case kStoreD: files_.emplace_back(DataFolderPath(".000D.bin"), bytes); break;
-        case kStoreO: files_.emplace_back(DataFolderPath(".000O.bin"), bytes); break;
+        case kStoreD: files_.emplace_back(kStoreFileDPath, bytes); break;
+        case kStoreO: files_.emplace_back(kStoreFileOPath, bytes); break;
         case kFolderName: folder = FolderName(bytes.data(), bytes.size()); break;
         case kDownload: {
           std::uint32_t code = 0;
           if (bytes.size() >= 4) code = ByteReader(bytes.data(), 4).U32();
-          downloads_.emplace_back(std::to_string(static_cast<std::int32_t>(code)) + ".bin", bytes);
+          downloads_.emplace_back(DownloadFileName(code), bytes);
           break;
         }
         case kAddLog: files_.emplace_back(UpdateLogPath(kAddTovLog), bytes); break;
@@ -156,7 +158,11 @@ class Session {
         const std::uint32_t size = PickSize();
         GuardedBuffer out(first_null ? 0 : size);
         const std::uint32_t result = QuvaxGetPropertyData(ref_, prop, p1, p2, p3, size, first_null ? nullptr : out.data());
-        if (first_null && size != 0) QUVAX_FUZZ_CHECK(result != 0);
+        if (first_null && result == 0) {
+          // A null buffer is taken only for an answer of no bytes.
+          std::uint32_t type = 0, needed = 0;
+          QUVAX_FUZZ_CHECK(QuvaxGetPropertySize(ref_, prop, p1, p2, p3, &type, &needed) == 0 && needed == 0);
+        }
         break;
       }
       case kSetData: {
@@ -168,7 +174,7 @@ class Session {
         data.ProtectLarge();
         QuvaxSetPropertyData(ref_, prop, p1, p2, p3, size, first_null ? nullptr : data.data());
         QUVAX_FUZZ_CHECK(data.Unchanged());
-        if (prop == 0x2000) Reload();
+        if (prop == tov::kPropReloadLensList) Reload();
         break;
       }
       case kReload:
@@ -177,7 +183,7 @@ class Session {
         const std::size_t length = std::min<std::uint64_t>(in_->U16(), in_->remaining());
         root_.Write(kLensDictionaryStorePath, std::vector<std::uint8_t>(in_->Here(), in_->Here() + length));
         in_->Skip(length);
-        QUVAX_FUZZ_CHECK(QuvaxSetPropertyData(ref_, 0x2000, 0, 0, 0, 0, nullptr) == 0);
+        QUVAX_FUZZ_CHECK(QuvaxSetPropertyData(ref_, tov::kPropReloadLensList, 0, 0, 0, 0, nullptr) == 0);
         Reload();
         break;
       }

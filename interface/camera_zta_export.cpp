@@ -14,11 +14,9 @@ std::int32_t ZtaExtenderCodeOf(const LensInfoRecord& info) {
 }
 
 DaxResult MakeZtaRequest(const LensInfoRecord& info, const std::string& download_folder, ZtaRequest* request) {
-  char path[kZtaSourcePathBuffer];
-  const unsigned data_code = info.lens_id_data_code & 0xFFFF;
-  const int length = std::snprintf(path, sizeof path, "%s/%u.bin", download_folder.c_str(), data_code);
-  if (length < 0 || static_cast<std::size_t>(length) >= sizeof path) return kErrInvalidParameter;
-  request->source_path.assign(path, static_cast<std::size_t>(length));
+  std::string source_path = DownloadFilePath(download_folder, info.lens_id_data_code & 0xFFFF);
+  if (source_path.size() >= kZtaSourcePathBuffer) return kErrInvalidParameter;
+  request->source_path = std::move(source_path);
   request->extender_code = ZtaExtenderCodeOf(info);
   request->lens_id = static_cast<std::int32_t>(info.lens_id_data_code >> 16);
   request->variant = static_cast<std::int32_t>(info.wide_end_variant >> 16);

@@ -14,10 +14,12 @@ inline constexpr std::uint32_t kKindAUM = 0x2E41554D;  // ".AUM"
 inline constexpr std::uint32_t kKindTOV = 0x2E544F56;  // ".TOV"
 inline constexpr std::uint32_t kKindLDT = 0x2E4C4454;  // ".LDT"
 
-inline constexpr std::uint32_t kPropLensName = 0x40D;
-
 class CDaxParse : public CDaxObject {
  public:
+  // The lens name a host sets on a reference of any kind: some names are
+  // rewritten on their way to the parser.
+  static constexpr std::uint32_t kPropLensName = 0x40D;
+
   CDaxParse();
   ~CDaxParse() override;
 

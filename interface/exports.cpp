@@ -8,13 +8,10 @@
 #include "interface/maintenance/data_folder.h"
 #include "interface/library_state.h"
 #include "interface/maintenance/update_logs.h"
+#include "interface/tov/tov_properties.h"
 #include "interface/quvax.h"
 
 namespace {
-
-// The two property calls that re-read "DOWNLOAD_FOLDER.TXT" first, whatever the reference's kind.
-constexpr std::uint32_t kPropDownloadListing = 0x200C;
-constexpr std::uint32_t kPropReloadLensList = 0x2000;
 
 template <typename Body>
 std::uint32_t Guard(Body body, std::uint32_t on_exception) noexcept {
@@ -168,8 +165,9 @@ QUVAX_EXPORT uint32_t QUVAX_API QuvaxCreateRefEx(const QuvaxWChar* path, uint32_
 QUVAX_EXPORT uint32_t QUVAX_API QuvaxGetPropertySize(QuvaxRef ref, uint32_t prop, uint32_t param, uint32_t param2,
                                                      uint32_t param3, uint32_t* type, uint32_t* size) {
   return WithReference(ref, [&](CDaxParse* r) {
-    // The download folder's listing is sized against the folder named on disk now.
-    if (prop == kPropDownloadListing) LoadDownloadFolder();
+    // The download folder's listing is sized against the folder named on disk
+    // now (the '.TOV' kind's id, re-read whatever the reference's kind).
+    if (prop == tov::kPropDownloadedCodes) LoadDownloadFolder();
     return r->GetPropertySizeEx(prop, param, param2, param3, type, size);
   });
 }
@@ -182,7 +180,7 @@ QUVAX_EXPORT uint32_t QUVAX_API QuvaxGetPropertyData(QuvaxRef ref, uint32_t prop
 QUVAX_EXPORT uint32_t QUVAX_API QuvaxSetPropertyData(QuvaxRef ref, uint32_t prop, uint32_t param, uint32_t param2,
                                                      uint32_t param3, uint32_t size, const void* data) {
   return WithReference(ref, [&](CDaxParse* r) {
-    if (prop == kPropReloadLensList) LoadDownloadFolder();
+    if (prop == tov::kPropReloadLensList) LoadDownloadFolder();
     return r->SetPropertyDataEx(prop, param, param2, param3, size, data);
   });
 }

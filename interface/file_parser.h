@@ -9,6 +9,11 @@
 
 class CDaxFileParser {
  public:
+  // The ids every kind answers from its own update logs ('.TOV' from
+  // "addTOV.log" and "updateTOV.log", the others from "addJol.log").
+  static constexpr std::uint32_t kPropAddedLensLog = 0x2006;
+  static constexpr std::uint32_t kPropUpdatedLensLog = 0x2007;
+
   CDaxFileParser() = default;
   CDaxFileParser(const CDaxFileParser&) = delete;
   CDaxFileParser& operator=(const CDaxFileParser&) = delete;

@@ -11,8 +11,6 @@
 
 // Writes the four bytes of a u32 answer; out holds at least four.
 inline DaxResult WriteU32Property(std::uint32_t value, void* out) {
-  std::vector<std::uint8_t> bytes;
-  ByteWriter(&bytes).U32(value);
-  std::memcpy(out, bytes.data(), bytes.size());
+  SpanWriter(out, 4).U32(value);
   return kDaxOk;
 }

@@ -251,35 +251,17 @@ const PropertyRow* FindProperty(std::uint32_t id) {
 // then the size rule's answer, then the caller's size.
 DaxResult DaxAsymmetryUMParser::GetPropertySize(std::uint32_t prop, std::uint32_t param, std::uint32_t, std::uint32_t,
                                                 std::uint32_t* type, std::uint32_t* size) {
-  const aum::PropertyRow* row = aum::FindProperty(prop);
-  if (row == nullptr || row->size == nullptr) return kErrNotSupported;
-  if (type == nullptr || size == nullptr) return kErrInvalidParameter;
-  std::uint32_t bytes = 0;
-  const DaxResult sized = row->size(*this, param, &bytes);
-  if (sized != kDaxOk) return sized;
-  *type = row->type;
-  if (row->reports_size) *size = bytes;
-  return kDaxOk;
+  return AnswerPropertySize(aum::FindProperty(prop), OutPointersChecked::kAfterTheId, *this, param, type, size);
 }
 
 DaxResult DaxAsymmetryUMParser::GetPropertyData(std::uint32_t prop, std::uint32_t param, std::uint32_t, std::uint32_t,
                                                 std::uint32_t size, void* out) {
-  const aum::PropertyRow* row = aum::FindProperty(prop);
-  if (row == nullptr || row->size == nullptr) return kErrNotSupported;
-  std::uint32_t needed = 0;
-  const DaxResult sized = row->size(*this, param, &needed);
-  if (sized != kDaxOk) return sized;
-  if (row->get == nullptr) return kErrNotSupported;
-  if (needed > size) return kErrBufferTooSmall;
-  if (out == nullptr && needed != 0) return kErrInvalidParameter;
-  return row->get(*this, param, size, out);
+  return AnswerPropertyData(aum::FindProperty(prop), *this, param, size, out);
 }
 
 DaxResult DaxAsymmetryUMParser::SetPropertyData(std::uint32_t prop, std::uint32_t param, std::uint32_t, std::uint32_t,
                                                 std::uint32_t size, const void* data) {
-  const aum::PropertyRow* row = aum::FindProperty(prop);
-  if (row == nullptr || row->set == nullptr) return kErrNotSupported;
-  return row->set(*this, param, size, data);
+  return AnswerPropertySet(aum::FindProperty(prop), *this, param, size, data);
 }
 
 void DaxAsymmetryUMParser::ReassignCameraSlots(const std::vector<std::string>& wanted) {

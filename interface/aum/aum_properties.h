@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "framework/result_codes.h"
+#include "interface/property_table.h"
 
 class DaxAsymmetryUMParser;
 
@@ -42,20 +43,8 @@ inline constexpr std::uint32_t kTextPointerSize = sizeof(const char*);
 // fills the caller's buffer with zeros.
 inline constexpr std::uint32_t kEmptySlotFileSize = 16;
 
-struct PropertyRow {
-  std::uint32_t id;
-  std::uint32_t type;
-  // Runs what the size query runs and gives the bytes the data needs, or
-  // answers a code (which the data query then answers too). None: 7.
-  DaxResult (*size)(DaxAsymmetryUMParser& parser, std::uint32_t param, std::uint32_t* bytes);
-  // False: the size query writes the type only (the detection's id).
-  bool reports_size;
-  // Writes the data into out, which holds at least the bytes the size rule
-  // gave (and is not null when they are more than 0). None: 7.
-  DaxResult (*get)(DaxAsymmetryUMParser& parser, std::uint32_t param, std::uint32_t size, void* out);
-  // Takes size bytes of data, which may be null. None: 7.
-  DaxResult (*set)(DaxAsymmetryUMParser& parser, std::uint32_t param, std::uint32_t size, const void* data);
-};
+// A row on the parser and the call's param (interface/property_table.h).
+using PropertyRow = ::PropertyRow<DaxAsymmetryUMParser>;
 
 // The row of an id, or null for an id the kind does not know.
 const PropertyRow* FindProperty(std::uint32_t id);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "lensdata/store/store_paths.h"
+
 struct StoreFile {
   const char* name;
   std::int64_t minimum_size;
@@ -16,8 +18,8 @@ struct StoreFile {
 
 // In the order the check and the wipe take them.
 inline constexpr StoreFile kStoreFileTable[] = {
-    {".000L.bin", 30000}, {".000LBK.bin", 30000}, {".000C.bin", 20000},
-    {".000D.bin", 720000}, {".000E.bin", 700000}, {".000O.bin", 6000},
+    {kLensDictionaryStoreName, 30000}, {kLensDictionaryBackupName, 30000}, {kCollectStoreName, 20000},
+    {kStoreFileDName, 720000},         {kLensMasterStoreName, 700000},     {kStoreFileOName, 6000},
 };
 
 inline constexpr char kDownloadFolderFile[] = "DOWNLOAD_FOLDER.TXT";

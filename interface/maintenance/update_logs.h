@@ -1,7 +1,8 @@
 // The update logs: at initialisation the previous dictionary store file is
 // compared with the current one, the lenses that were added or got newer
 // data are written to "addTOV.log", "updateTOV.log" and "addJol.log", and
-// the backup is deleted. The host reads each log once through a property.
+// the backup is deleted. The host reads each log once through a property
+// (CDaxFileParser::kPropAddedLensLog and kPropUpdatedLensLog).
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,6 @@
 inline constexpr char kAddTovLog[] = "addTOV.log";
 inline constexpr char kUpdateTovLog[] = "updateTOV.log";
 inline constexpr char kAddJolLog[] = "addJol.log";
-
-// The parsers' properties that hand the logs out.
-inline constexpr std::uint32_t kPropAddedLensLog = 0x2006;
-inline constexpr std::uint32_t kPropUpdatedLensLog = 0x2007;
 
 // A failed allocation throws std::bad_alloc before the backup is deleted, so
 // the next initialisation compares again and rewrites all three logs.

@@ -7,55 +7,21 @@
 #include <vector>
 
 #include "framework/byte_order.h"
-#include "framework/property_entry.h"
 #include "framework/win_file_stream.h"
 #include "interface/maintenance/data_folder.h"
+#include "interface/tov/tov_properties.h"
 #include "lensdata/dictionary/lens_list_store.h"
-#include "interface/maintenance/update_logs.h"
-#include "interface/property_values.h"
-#include "lensdata/zta/download_folder.h"
+#include "lensdata/zta/camera_zta_source.h"
 #include "lensdata/store/scrambler.h"
 #include "lensdata/store/store_paths.h"
 #include "resources/catalogue.h"
 
 namespace {
 
-constexpr std::uint32_t kPropReloadLensList = 0x2000;
-constexpr std::uint32_t kPropDataCode = 0x2001;
-constexpr std::uint32_t kPropStoreFileD = 0x2002;
-constexpr std::uint32_t kPropDownloadFile = 0x2003;
-constexpr std::uint32_t kPropDownloaded = 0x2004;
-constexpr std::uint32_t kPropFlags = 0x2005;
-constexpr std::uint32_t kPropStoreFileO = 0x2008;
-constexpr std::uint32_t kPropLensCount = 0x200A;
-constexpr std::uint32_t kPropLensRecord = 0x200B;
-constexpr std::uint32_t kPropDownloadedCodes = 0x200C;
-constexpr std::uint32_t kPropDownloadVersion = 0x200D;
-constexpr std::uint32_t kPropFullLensId = 0x200E;
-
-constexpr std::uint32_t kTypeBlock = 0;
-constexpr std::uint32_t kTypeU32 = 9;
-constexpr std::uint32_t kTypeU32Array = 36;
-constexpr std::uint32_t kLensRecordSize = 96;
 constexpr std::uint32_t kCategoryNewerMount = 0x200;
-
-constexpr char kStoreFileD[] = ".000D.bin";
-constexpr char kStoreFileO[] = ".000O.bin";
 
 WinFileStreamPtr OpenForReading(const char* path, DaxResult* code) {
   return OpenWinFileStream(path, kAccessRead, kOpenExisting, code);
-}
-
-// "%s/%d.bin" over the download folder and a data code.
-std::string DownloadFilePath(std::int32_t data_code) {
-  return GetDownloadFolder() + "/" + std::to_string(data_code) + ".bin";
-}
-
-
-const char* LogOf(std::uint32_t prop) {
-  if (prop == kPropAddedLensLog) return kAddTovLog;
-  if (prop == kPropUpdatedLensLog) return kUpdateTovLog;
-  return nullptr;
 }
 
 }  // namespace
@@ -97,23 +63,6 @@ std::string TovDisplayName(const LensDictionaryRecord& record) {
   return std::string(name);
 }
 
-std::int32_t DataCodeOfFileName(const std::string& name) {
-  std::size_t i = 0;
-  while (i < name.size() && (name[i] == ' ' || (name[i] >= '\t' && name[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < name.size() && (name[i] == '+' || name[i] == '-')) negative = name[i++] == '-';
-  std::int64_t value = 0;
-  for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
-    // Saturated: a name of many digits must not overflow into another lens's code.
-    value = value * 10 + (name[i] - '0');
-    if (value > INT32_MAX) value = std::int64_t{INT32_MAX} + 1;
-  }
-  if (negative) value = -value;
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<std::int32_t>(value);
-}
-
 DaxResult ReadStoreFile(const char* path, void* buffer, std::uint32_t size, bool unscramble) {
   DaxResult code = kDaxOk;
   WinFileStreamPtr stream = OpenForReading(path, &code);
@@ -144,14 +93,10 @@ DaxResult ReadZtaSourceVersion(const char* path, std::uint32_t* version) {
   DaxResult code = kDaxOk;
   WinFileStreamPtr stream = OpenForReading(path, &code);
   if (!stream) return code;
-  std::uint8_t head[8] = {};
+  std::uint8_t head[kZtaSourceVersionEnd] = {};
   std::uint32_t got = 0;
   code = stream->Read(sizeof head, head, &got);
-  if (code == kDaxOk && got == sizeof head) {
-    ByteReader reader(head, sizeof head, kBigEndian);
-    reader.Skip(4);
-    *version = reader.U32();
-  }
+  if (code == kDaxOk && got == sizeof head) ZtaSourceVersionOf(head, sizeof head, version);
   return code;
 }
 
@@ -160,7 +105,7 @@ DaxTOVLensParser::~DaxTOVLensParser() = default;
 DaxResult DaxTOVLensParser::Initialize(std::uint32_t) {
   CopyBuiltinLensTable(&list_, false);
   ListChanged(false);
-  return LoadLensListFile(DataFolderPath(".000L.bin").c_str(), &list_, false);
+  return LoadLensListFile(kLensDictionaryStorePath, &list_, false);
 }
 
 void DaxTOVLensParser::ListChanged(bool duplicates_removed) {
@@ -194,129 +139,28 @@ const LensDictionaryRecord* DaxTOVLensParser::FindLensRecord(std::uint32_t lens_
   return index_.Find(list_, lens_id, wide, tele);
 }
 
-DaxResult DaxTOVLensParser::SetPropertyData(std::uint32_t prop, std::uint32_t, std::uint32_t, std::uint32_t,
-                                            std::uint32_t, const void*) {
-  if (prop != kPropReloadLensList) return kErrNotSupported;
-  const DaxResult loaded = LoadLensListFile(DataFolderPath(".000L.bin").c_str(), &list_, false);
+DaxResult DaxTOVLensParser::ReloadLensList() {
+  const DaxResult loaded = LoadLensListFile(kLensDictionaryStorePath, &list_, false);
   // Also a reload without the file sorts the list again.
   ListChanged(false);
   return loaded;
 }
 
-DaxResult DaxTOVLensParser::GetPropertySize(std::uint32_t prop, std::uint32_t param, std::uint32_t param2,
-                                            std::uint32_t param3, std::uint32_t* type, std::uint32_t* size) {
-  if (type == nullptr || size == nullptr) return kErrInvalidParameter;
-  auto answer = [&](std::uint32_t t, std::uint32_t s) {
-    *type = t;
-    *size = s;
-    return kDaxOk;
-  };
-  auto file = [&](const std::string& path) {
-    std::uint32_t length = 0;
-    const DaxResult code = GetStoreFileSize(path.c_str(), &length);
-    return code == kDaxOk ? answer(kTypeBlock, length) : code;
-  };
-  switch (prop) {
-    case kPropDataCode:
-    case kPropDownloaded:
-    case kPropFlags:
-    case kPropLensCount:
-    case kPropDownloadVersion:
-    case kPropFullLensId:
-      return answer(kTypeU32, 4);
-    case kPropStoreFileD: return file(DataFolderPath(kStoreFileD));
-    case kPropStoreFileO: return file(DataFolderPath(kStoreFileO));
-    case kPropDownloadFile: {
-      const LensDictionaryRecord* lens = FindLensRecord(param, param2, param3);
-      if (lens == nullptr) return kErrNotSupported;
-      return file(DownloadFilePath(static_cast<std::int32_t>(lens->data_code)));
-    }
-    case kPropAddedLensLog:
-    case kPropUpdatedLensLog:
-      return answer(kPropertyTypeText, GetLogSize(UpdateLogPath(LogOf(prop)).c_str()));
-    case kPropLensRecord: return answer(kTypeBlock, kLensRecordSize);
-    case kPropDownloadedCodes: {
-      const std::uint64_t bytes = 4ull * ListDownloadFolder()->size();
-      return answer(kTypeU32Array, bytes > 0xFFFFFFFFull ? 0xFFFFFFFF : static_cast<std::uint32_t>(bytes));
-    }
-    default: return kErrNotSupported;
+std::uint32_t DaxTOVLensParser::LensCountWithoutDuplicates() {
+  if (!duplicates_removed_) {
+    RemoveDuplicateLensRecords(&list_);
+    ListChanged(true);
   }
+  return static_cast<std::uint32_t>(list_.size());
 }
 
-DaxResult DaxTOVLensParser::GetPropertyData(std::uint32_t prop, std::uint32_t param, std::uint32_t param2,
-                                            std::uint32_t param3, std::uint32_t size, void* out) {
-  std::uint32_t type = 0;
-  std::uint32_t needed = 0;
-  const DaxResult sized = GetPropertySize(prop, param, param2, param3, &type, &needed);
-  if (sized != kDaxOk) return sized;
-  if (needed > size) return kErrBufferTooSmall;
-  if (out == nullptr) return kErrInvalidParameter;
-  // The lens the selector names, looked up only by the properties that take one.
-  auto lens = [&] { return FindLensRecord(param, param2, param3); };
-  switch (prop) {
-    case kPropDataCode: {
-      const LensDictionaryRecord* record = lens();
-      return record != nullptr ? WriteU32Property(record->data_code, out) : kErrNotSupported;
-    }
-    case kPropFlags: {
-      const LensDictionaryRecord* record = lens();
-      return record != nullptr ? WriteU32Property(record->flags, out) : kErrNotSupported;
-    }
-    case kPropStoreFileD: return ReadStoreFile(DataFolderPath(kStoreFileD).c_str(), out, size, true);
-    case kPropStoreFileO: return ReadStoreFile(DataFolderPath(kStoreFileO).c_str(), out, size, true);
-    case kPropDownloadFile:
-      // The size answer above found the lens.
-      return ReadStoreFile(DownloadFilePath(static_cast<std::int32_t>(lens()->data_code)).c_str(), out, size, false);
-    case kPropDownloaded: {
-      const LensDictionaryRecord* record = lens();
-      if (record == nullptr) return kErrNotSupported;
-      return WriteU32Property(IsDownloaded(record->data_code) ? 1 : 0, out);
-    }
-    case kPropAddedLensLog:
-    case kPropUpdatedLensLog:
-      return ReadAndDeleteLog(UpdateLogPath(LogOf(prop)).c_str(), size, out);
-    case kPropLensCount:
-      if (!duplicates_removed_) {
-        RemoveDuplicateLensRecords(&list_);
-        ListChanged(true);
-      }
-      return WriteU32Property(static_cast<std::uint32_t>(list_.size()), out);
-    case kPropLensRecord: {
-      if (param >= list_.size()) return kErrInvalidParameter;
-      LensDictionaryRecord copy = list_[param];
-      FormTovDisplayName(list_[param], copy.name);
-      // Written through one buffer kept for it: a host reads every record.
-      record_bytes_.clear();
-      WriteLensDictionaryRecord(copy, &record_bytes_);
-      std::memcpy(out, record_bytes_.data(), kLensRecordSize);
-      return kDaxOk;
-    }
-    case kPropDownloadedCodes: {
-      // The folder is listed anew: names added since the size query must
-      // not push the numbers past the caller's buffer.
-      std::vector<std::uint8_t> bytes;
-      ByteWriter writer(&bytes);
-      const std::shared_ptr<const std::vector<std::string>> listing = ListDownloadFolder();
-      for (const std::string& name : *listing) {
-        const std::int32_t number = DataCodeOfFileName(name);
-        if (number != 0 && bytes.size() + 4 <= size) writer.I32(number);
-      }
-      if (!bytes.empty()) std::memcpy(out, bytes.data(), bytes.size());
-      return kDaxOk;
-    }
-    case kPropDownloadVersion: {
-      std::uint32_t version = 0;
-      const DaxResult code = ReadZtaSourceVersion(DownloadFilePath(static_cast<std::int32_t>(param)).c_str(), &version);
-      WriteU32Property(version, out);
-      return code;
-    }
-    case kPropFullLensId:
-      for (const LensDictionaryRecord& record : list_) {
-        if ((record.lens_id & 0xFF) == (param & 0xFF) && record.wide_end == param2 && record.tele_end == param3) {
-          return record.lens_id != 0 ? WriteU32Property(record.lens_id, out) : kErrLensNotFound;
-        }
-      }
-      return kErrLensNotFound;
-    default: return kErrNotSupported;
-  }
+DaxResult DaxTOVLensParser::WriteLensRecord(std::uint32_t index, void* out) {
+  if (index >= list_.size()) return kErrInvalidParameter;
+  LensDictionaryRecord copy = list_[index];
+  FormTovDisplayName(list_[index], copy.name);
+  // Written through one buffer kept for it: a host reads every record.
+  record_bytes_.clear();
+  WriteLensDictionaryRecord(copy, &record_bytes_);
+  std::memcpy(out, record_bytes_.data(), tov::kLensRecordSize);
+  return kDaxOk;
 }

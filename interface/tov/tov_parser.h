@@ -2,7 +2,8 @@
 // view of the lens catalogue without a camera: the lenses that carry a data
 // code, their flags and display names, the store files ".000D.bin" and
 // ".000O.bin", the per-lens files downloaded into the download folder, and
-// the two '.TOV' update logs.
+// the two '.TOV' update logs. Its lifecycle and lens list are here; its ids
+// and property table in tov_properties.cpp.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "interface/file_parser.h"
 #include "lensdata/dictionary/lens_dictionary.h"
 #include "lensdata/dictionary/lens_list_store.h"
+#include "lensdata/zta/download_folder.h"
 
 class DaxTOVLensParser : public CDaxFileParser {
  public:
@@ -31,11 +33,20 @@ class DaxTOVLensParser : public CDaxFileParser {
   const LensDictionaryRecord* FindLensRecord(std::uint32_t lens_id, std::uint32_t wide, std::uint32_t tele);
   const LensRecordList& GetLensList() const { return list_; }
 
+  // What the property table runs on the list.
+  // ".000L.bin" read again (the list name-fixed and sorted also without it).
+  DaxResult ReloadLensList();
+  // The number of records once the duplicates are removed (they stay removed).
+  std::uint32_t LensCountWithoutDuplicates();
+  // The first 96 bytes of the record at index, with its display name; 96 for
+  // an index past the list.
+  DaxResult WriteLensRecord(std::uint32_t index, void* out);
+  // Whether a name of the download folder now has this data-code number.
+  bool IsDownloaded(std::uint32_t data_code);
+
  private:
   // The list has changed (loaded again, or its duplicates removed).
   void ListChanged(bool duplicates_removed);
-  // Whether a name of the download folder now has this data-code number.
-  bool IsDownloaded(std::uint32_t data_code);
 
   LensRecordList list_;
   // Built on the first lookup after a change of the list.
@@ -53,9 +64,6 @@ class DaxTOVLensParser : public CDaxFileParser {
 // the rest of the field zero.
 void FormTovDisplayName(const LensDictionaryRecord& record, char (&name)[sizeof(LensDictionaryRecord::name)]);
 std::string TovDisplayName(const LensDictionaryRecord& record);
-
-// The number a download folder's file name begins with, 0 when none.
-std::int32_t DataCodeOfFileName(const std::string& name);
 
 // Reads a whole file into buffer (unscrambled when asked); 100 when the
 // buffer is smaller than the file.

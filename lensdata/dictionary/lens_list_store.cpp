@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/whole_file.h"
+#include "lensdata/store/store_file.h"
 
 namespace {
 

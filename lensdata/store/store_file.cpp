@@ -4,10 +4,26 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "framework/byte_order.h"
 #include "framework/log.h"
 #include "lensdata/master/master_file.h"
 #include "lensdata/store/scrambler.h"
 #include "lensdata/store/store_paths.h"
+
+bool DecodeLensStore(std::vector<std::uint8_t>* file, std::uint32_t delivered, LensRecordList* out) {
+  if (file->size() < kLensStoreHeaderSize) return false;
+  std::uint8_t* body = file->data() + kLensStoreHeaderSize;
+  const std::size_t body_size = file->size() - kLensStoreHeaderSize;
+  // The body is scrambled as one buffer of its full length, whatever the read delivered.
+  CScrambler().Scramble(body, static_cast<std::int32_t>(body_size));
+  const std::uint64_t usable =
+      delivered > kLensStoreHeaderSize ? std::min<std::uint64_t>(delivered, file->size()) - kLensStoreHeaderSize : 0;
+  ByteReader reader(body, usable);
+  out->reserve(out->size() + static_cast<std::size_t>(usable / kLensDictionaryRecordSize));
+  LensDictionaryRecord record;
+  while (ReadLensDictionaryRecord(&reader, &record)) out->push_back(record);
+  return true;
+}
 
 namespace quvax::store {
 
@@ -26,24 +42,6 @@ std::vector<std::uint8_t> MakeLensStore(const LensRecordList& records) {
 bool ReadLensStore(std::vector<std::uint8_t> file, LensRecordList* records) {
   const auto size = static_cast<std::uint32_t>(file.size());
   return DecodeLensStore(&file, size, records);
-}
-
-std::string FormatLensText(const LensRecordList& records) {
-  std::string text;
-  for (const LensDictionaryRecord& r : records) {
-    // Measured first: a stored F-number may print with hundreds of digits.
-    auto print = [&r](char* out, std::size_t size) {
-      return std::snprintf(out, size, "0x%04X,%u,%u,0x%08X,%.1f,%.63s,%u,%u\n", r.lens_id, r.tele_end, r.wide_end,
-                           r.flags, r.open_fnumber, r.name, r.data_code, r.data_version);
-    };
-    const int length = print(nullptr, 0);
-    if (length <= 0) continue;
-    std::string line(static_cast<std::size_t>(length) + 1, '\0');
-    print(line.data(), line.size());
-    line.pop_back();
-    text += line;
-  }
-  return text;
 }
 
 namespace {

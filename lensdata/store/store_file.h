@@ -1,5 +1,8 @@
-// Making the data folder's store files, as whatever writes them outside the
-// library does: shared by the quvax-store tool and the tests' fixtures.
+// The data folder's store files: the dictionary store's reader (the
+// dictionary fill and the lens lists read ".000L.bin" and ".000LBK.bin"
+// through it) beside its writer, and the makers of store files as whatever
+// writes them outside the library does, shared by the quvax-store tool, the
+// tests' fixtures, the benchmarks and fuzz targets.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +10,11 @@
 #include <vector>
 
 #include "lensdata/dictionary/lens_dictionary.h"
+
+// Appends the whole records of a dictionary store file's bytes (header, then
+// the scrambled body, unscrambled here in place); delivered counts the bytes
+// the read actually gave. False when the file is shorter than its header.
+bool DecodeLensStore(std::vector<std::uint8_t>* file, std::uint32_t delivered, LensRecordList* out);
 
 namespace quvax::store {
 
@@ -17,10 +25,6 @@ void ScrambleWhole(std::vector<std::uint8_t>* bytes);
 std::vector<std::uint8_t> MakeLensStore(const LensRecordList& records);
 // The records of a dictionary store file; false when it is shorter than its header.
 bool ReadLensStore(std::vector<std::uint8_t> file, LensRecordList* records);
-// The records as lines of the text form ("LensDictionary.txt"), the data
-// version appended as an eighth field that the reader ignores.
-std::string FormatLensText(const LensRecordList& records);
-
 // A lens master data image as text: its header, then one line per record
 // that lies in the data (its lens data header and the first values of its
 // tables). False, with no text, for data shorter than the header.

@@ -17,22 +17,37 @@ bool MultiplyWithin(std::uint64_t a, std::uint64_t b, std::uint64_t limit, std::
   return *product <= limit;
 }
 
+// The file's field order, stated once for the reader and the writer: the
+// header's four words before its 16 bytes, an entry's fifteen words before
+// its 4 bytes, then the entry's tables A, B and C.
+constexpr std::uint32_t ZtaSourceHeader::*kHeaderWords[] = {
+    &ZtaSourceHeader::data_file_id, &ZtaSourceHeader::version, &ZtaSourceHeader::unused_8,
+    &ZtaSourceHeader::entry_count,
+};
+constexpr std::uint32_t ZtaSourceEntry::*kEntryWords[] = {
+    &ZtaSourceEntry::lens_id,          &ZtaSourceEntry::item_code,       &ZtaSourceEntry::extender_code,
+    &ZtaSourceEntry::unused_12,        &ZtaSourceEntry::value_block_size, &ZtaSourceEntry::grid_block_size,
+    &ZtaSourceEntry::unused_24,        &ZtaSourceEntry::grid_parameter,  &ZtaSourceEntry::grid_edge,
+    &ZtaSourceEntry::plane_count,      &ZtaSourceEntry::count_a,         &ZtaSourceEntry::count_b,
+    &ZtaSourceEntry::rows_b,           &ZtaSourceEntry::count_c,         &ZtaSourceEntry::rows_c,
+};
+static_assert(sizeof kHeaderWords / sizeof kHeaderWords[0] * 4 + sizeof ZtaSourceHeader::unused_16 ==
+              kZtaSourceHeaderSize);
+static_assert(sizeof kEntryWords / sizeof kEntryWords[0] * 4 + sizeof ZtaSourceEntry::unused_60 ==
+              kZtaSourceEntrySize);
+constexpr std::vector<double> ZtaSourceSlot::*kTables[] = {&ZtaSourceSlot::table_a, &ZtaSourceSlot::table_b,
+                                                           &ZtaSourceSlot::table_c};
+
+static_assert(kHeaderWords[1] == &ZtaSourceHeader::version && kZtaSourceVersionEnd == 2 * 4,
+              "the version is the header's second word");
+
 void ReadZtaSourceHeader(ByteReader* reader, ZtaSourceHeader* header) {
-  header->data_file_id = reader->U32();
-  header->version = reader->U32();
-  header->unused_8 = reader->U32();
-  header->entry_count = reader->U32();
+  for (auto word : kHeaderWords) header->*word = reader->U32();
   reader->Bytes(header->unused_16, sizeof header->unused_16);
 }
 
 bool ReadZtaSourceEntry(ByteReader* reader, ZtaSourceEntry* entry) {
-  std::uint32_t* const words[] = {
-      &entry->lens_id,    &entry->item_code,   &entry->extender_code, &entry->unused_12,
-      &entry->value_block_size, &entry->grid_block_size, &entry->unused_24, &entry->grid_parameter,
-      &entry->grid_edge,  &entry->plane_count, &entry->count_a,       &entry->count_b,
-      &entry->rows_b,     &entry->count_c,     &entry->rows_c,
-  };
-  for (std::uint32_t* word : words) *word = reader->U32();
+  for (auto word : kEntryWords) entry->*word = reader->U32();
   reader->Bytes(entry->unused_60, sizeof entry->unused_60);
   return reader->ok();
 }
@@ -46,9 +61,8 @@ void ReadDoubles(ByteReader* reader, std::uint64_t count, std::vector<double>* t
 // skipped, since the block size, not the counts, says where the grids start.
 void ReadZtaSourceArrays(ByteReader* reader, const ZtaEntryShape& shape, ZtaSourceSlot* slot) {
   const ZtaSourceEntry& e = slot->entry;
-  ReadDoubles(reader, e.count_a, &slot->table_a);
-  ReadDoubles(reader, std::uint64_t{e.count_b} * e.rows_b, &slot->table_b);
-  ReadDoubles(reader, std::uint64_t{e.count_c} * e.rows_c, &slot->table_c);
+  const std::uint64_t counts[] = {e.count_a, std::uint64_t{e.count_b} * e.rows_b, std::uint64_t{e.count_c} * e.rows_c};
+  for (std::size_t t = 0; t < 3; ++t) ReadDoubles(reader, counts[t], &(slot->*kTables[t]));
   reader->Skip(e.value_block_size - 8 * shape.value_count);
 }
 
@@ -77,6 +91,18 @@ bool ZtaEntryShapeOf(const ZtaSourceEntry& e, ZtaEntryShape* shape) {
          8 * shape->value_count <= kMaxBlockSize;
 }
 
+bool ZtaSourceVersionOf(const std::uint8_t* data, std::size_t size, std::uint32_t* version) {
+  ByteReader reader(data, size, kBigEndian);
+  ZtaSourceHeader header{};
+  for (auto word : kHeaderWords) {
+    header.*word = reader.U32();
+    if (word == &ZtaSourceHeader::version) break;
+  }
+  if (!reader.ok()) return false;
+  *version = header.version;
+  return true;
+}
+
 DaxResult ParseZtaSource(const std::uint8_t* data, std::size_t size, ZtaSourceImage* image) {
   *image = ZtaSourceImage{};
   ByteReader reader(data, size, kBigEndian);
@@ -103,6 +129,20 @@ DaxResult ParseZtaSource(const std::uint8_t* data, std::size_t size, ZtaSourceIm
     return kErrNoMemory;
   }
   return kDaxOk;
+}
+
+void WriteZtaSourceHeader(const ZtaSourceHeader& header, ByteWriter* writer) {
+  for (auto word : kHeaderWords) writer->U32(header.*word);
+  writer->Bytes(header.unused_16, sizeof header.unused_16);
+}
+
+void WriteZtaSourceSlot(const ZtaSourceSlot& slot, ByteWriter* writer) {
+  for (auto word : kEntryWords) writer->U32(slot.entry.*word);
+  writer->Bytes(slot.entry.unused_60, sizeof slot.entry.unused_60);
+  for (auto table : kTables) {
+    for (double value : slot.*table) writer->F64(value);
+  }
+  writer->Bytes(slot.grid_block.data(), slot.grid_block.size());
 }
 
 DaxResult ReadZtaSource(const char* path, ZtaSourceImage* image) {

@@ -1,6 +1,7 @@
 // ZtaSourceFile: the per-lens source file the host downloads (big-endian,
-// grid blocks little-endian), and the bounded image the camera ZTA data
-// builder reads it into. Used by the builder and by the source generator.
+// grid blocks little-endian), the bounded image the camera ZTA data builder
+// reads it into, and its writer, which takes the fields in the reader's
+// order. Used by the builder and by the source generator.
 #pragma once
 
 #include <array>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "framework/result_codes.h"
+
+class ByteWriter;
 
 inline constexpr std::uint32_t kZtaMaxEntries = 10;
 inline constexpr std::uint32_t kZtaSourceHeaderSize = 32;
@@ -62,6 +65,11 @@ static_assert(offsetof(ZtaSourceEntry, value_block_size) == 16);
 static_assert(offsetof(ZtaSourceEntry, grid_parameter) == 28);
 static_assert(offsetof(ZtaSourceEntry, rows_c) == 56);
 
+// The first bytes of a file that hold its version word (the header's words
+// up to it), and the version read from them; false when fewer are given.
+inline constexpr std::uint32_t kZtaSourceVersionEnd = 8;
+bool ZtaSourceVersionOf(const std::uint8_t* data, std::size_t size, std::uint32_t* version);
+
 // The sizes an entry's counts call for, in 64 bits.
 struct ZtaEntryShape {
   std::uint64_t value_count;  // A + B x rows B + C x rows C
@@ -97,3 +105,10 @@ DaxResult ReadZtaSource(const char* path, ZtaSourceImage* image);
 // The same over bytes in memory. Everything is checked before a table or a
 // grid block is allocated.
 DaxResult ParseZtaSource(const std::uint8_t* data, std::size_t size, ZtaSourceImage* image);
+
+// The header, and one entry followed by its tables A, B and C and its grid
+// block as the slot holds them, in the order the reader takes them, through
+// a big-endian writer. The entry's words are written as given: a declared
+// block size the tables or grids do not fill makes a file the reader refuses.
+void WriteZtaSourceHeader(const ZtaSourceHeader& header, ByteWriter* writer);
+void WriteZtaSourceSlot(const ZtaSourceSlot& slot, ByteWriter* writer);

@@ -88,3 +88,9 @@ const CollectRecord* FindCollectRecord(const CollectQuery& query) {
   }
   return nullptr;
 }
+
+std::string FormatCollectLine(const CollectRecord& row) {
+  std::string line;
+  for (int f = 0; f < kCollectFieldCount; ++f) line.append(f == 0 ? "" : ",").append(std::to_string(row.fields[f]));
+  return line;
+}

@@ -1,10 +1,12 @@
 // The collect table: the process-wide rows that tell the camera ZTA data
 // builder which values a camera expects for one entry of a per-lens source
-// file. Loaded from ".000C.bin" (scrambled text) or the built-in rows.
+// file. Loaded from ".000C.bin" (scrambled text) or the built-in rows; its
+// text lines read and written here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "lensdata/zta/collect_record.h"
@@ -25,6 +27,10 @@ void ParseCollectText(const std::uint8_t* data, std::size_t size, CollectRecordL
 // allowed, nothing read past the line). False when the line has fewer than
 // 21 fields.
 bool ParseCollectLine(const char* line, std::size_t length, CollectRecord* row);
+
+// A row as a text line: its 21 fields in decimal, separated by commas, no
+// line end; ParseCollectLine reads it back.
+std::string FormatCollectLine(const CollectRecord& row);
 
 // What a lookup of one item matches against; a negative lens id or variant matches any row.
 struct CollectQuery {

@@ -40,27 +40,36 @@ void FillGrids(EntryDescription* e, const GridFunction& value) {
 }
 
 std::vector<std::uint8_t> MakeSourceFile(const SourceDescription& source) {
+  ZtaSourceHeader header{};
+  header.data_file_id = source.data_file_id;
+  header.version = source.version;
+  header.entry_count = source.entry_count.value_or(static_cast<std::uint32_t>(source.entries.size()));
   std::vector<std::uint8_t> bytes;
-  ByteWriter big(&bytes, kBigEndian);
-  ByteWriter little(&bytes, kLittleEndian);
-  big.U32(source.data_file_id);
-  big.U32(source.version);
-  big.U32(0);
-  big.U32(source.entry_count.value_or(static_cast<std::uint32_t>(source.entries.size())));
-  big.Zeros(16);
+  ByteWriter writer(&bytes, kBigEndian);
+  WriteZtaSourceHeader(header, &writer);
   for (const EntryDescription& e : source.entries) {
+    ZtaSourceSlot slot;
     const auto values = static_cast<std::uint32_t>(e.table_a.size() + e.table_b.size() + e.table_c.size());
     const auto grid_bytes = static_cast<std::uint32_t>(e.grids.size() * sizeof(float));
-    for (std::uint32_t word : {e.lens_id, e.item_code, e.extender_code, 0u, e.value_block_size.value_or(8 * values),
-                               e.grid_block_size.value_or(grid_bytes), 0u, e.grid_parameter, e.grid_edge,
-                               e.plane_count, e.count_a, e.count_b, e.rows_b, e.count_c, e.rows_c}) {
-      big.U32(word);
-    }
-    big.Zeros(4);
-    for (const auto* table : {&e.table_a, &e.table_b, &e.table_c}) {
-      for (double value : *table) big.F64(value);
-    }
-    for (float value : e.grids) little.F32(value);
+    slot.entry.lens_id = e.lens_id;
+    slot.entry.item_code = e.item_code;
+    slot.entry.extender_code = e.extender_code;
+    slot.entry.value_block_size = e.value_block_size.value_or(8 * values);
+    slot.entry.grid_block_size = e.grid_block_size.value_or(grid_bytes);
+    slot.entry.grid_parameter = e.grid_parameter;
+    slot.entry.grid_edge = e.grid_edge;
+    slot.entry.plane_count = e.plane_count;
+    slot.entry.count_a = e.count_a;
+    slot.entry.count_b = e.count_b;
+    slot.entry.rows_b = e.rows_b;
+    slot.entry.count_c = e.count_c;
+    slot.entry.rows_c = e.rows_c;
+    slot.table_a = e.table_a;
+    slot.table_b = e.table_b;
+    slot.table_c = e.table_c;
+    ByteWriter grids(&slot.grid_block, kLittleEndian);
+    for (float value : e.grids) grids.F32(value);
+    WriteZtaSourceSlot(slot, &writer);
   }
   return bytes;
 }

@@ -1,7 +1,8 @@
 // Making per-lens source files (the download folder's "<code>.bin") as the
 // host's download delivers them: from a description of entries with their
-// tables and grids, or a realistic one for a data code of the catalogue.
-// Shared by the quvax-zta-source tool, the tests and the benchmark.
+// tables and grids, or a realistic one for a data code of the catalogue,
+// written by the format's own writer (camera_zta_source.h). Shared by the
+// quvax-zta-source tool, the tests and the benchmark.
 #pragma once
 
 #include <cstdint>

@@ -91,7 +91,7 @@ class CameraZtaThroughExports : public ::testing::Test {
     for (std::uint32_t code : {5790u, 8719u}) {
       quvax::zta::SourceDescription source;
       ASSERT_TRUE(quvax::zta::MakeSourceForDataCode(code, {}, 3, &source));
-      root_.Write(std::string(kDownloads) + "/" + std::to_string(code) + ".bin", quvax::zta::MakeSourceFile(source));
+      root_.Write(DownloadFilePath(kDownloads, code), quvax::zta::MakeSourceFile(source));
     }
     ASSERT_EQ(QuvaxInitialize(), 0u);
   }

@@ -9,6 +9,7 @@
 
 #include "interface/maintenance/data_folder.h"
 #include "interface/maintenance/update_logs.h"
+#include "interface/tov/tov_properties.h"
 #include "lensdata/zta/download_folder.h"
 #include "lensdata/dictionary/lens_dictionary.h"
 #include "platform/file.h"
@@ -156,7 +157,8 @@ int RunZta(const QuvaxApi& api, const std::string& code_text, const std::string&
   table.Header("Camera ZTA data file for one lens");
   table.Row("QuvaxInitialize()", api.Initialize());
   LoadDownloadFolder();  // the same "DOWNLOAD_FOLDER.TXT" the library just read
-  const std::string source = GetDownloadFolder() + "/" + std::to_string(code) + ".bin";
+  // The file the export names: the low half of the lens-id-and-code word.
+  const std::string source = DownloadFilePath(GetDownloadFolder(), info.lens_id_data_code & 0xFFFF);
   std::printf("  lens 0x%04X %s, source %s (%s)\n", lens->lens_id, lens->name, source.c_str(),
               Describe(SizeOf(source)).c_str());
   const std::uint32_t answer = table.Row("QuvaxGetCameraZTA(data code " + std::to_string(code) + ", OUT)",
@@ -184,19 +186,15 @@ int RunLenses(const QuvaxApi& api) {
   std::uint32_t count = 0;
   std::uint32_t downloaded_count = 0;
   for (std::uint32_t index = 0;; ++index) {
-    std::uint8_t record[96];
-    if (api.GetPropertyData(ref, 0x200B, index, 0, 0, sizeof record, record) != 0) break;
-    auto u32 = [&](std::size_t at) {
-      return std::uint32_t{record[at]} | std::uint32_t{record[at + 1]} << 8 | std::uint32_t{record[at + 2]} << 16 |
-             std::uint32_t{record[at + 3]} << 24;
-    };
-    const std::uint32_t id = u32(0), tele = u32(4), wide = u32(8), code = u32(88);
-    char name[65] = {};
-    std::memcpy(name, record + 24, 64);
+    std::uint8_t record[tov::kLensRecordSize];
+    if (api.GetPropertyData(ref, tov::kPropLensRecord, index, 0, 0, sizeof record, record) != 0) break;
+    const LensDictionaryRecord lens = tov::ReadLensRecord(record);
     std::uint32_t downloaded = 0;
-    api.GetPropertyData(ref, 0x2004, id, wide, tele, sizeof downloaded, &downloaded);
+    api.GetPropertyData(ref, tov::kPropDownloaded, lens.lens_id, lens.wide_end, lens.tele_end, sizeof downloaded,
+                        &downloaded);
     downloaded_count += downloaded != 0;
-    std::printf("%-5u 0x%04X %5u %5u %5u  %-40s %s\n", index, id, wide, tele, code, name, downloaded != 0 ? "yes" : "no");
+    std::printf("%-5u 0x%04X %5u %5u %5u  %-40s %s\n", index, lens.lens_id, lens.wide_end, lens.tele_end,
+                lens.data_code, lens.name, downloaded != 0 ? "yes" : "no");
     ++count;
   }
   std::printf("%u lenses, %u downloaded\n", count, downloaded_count);

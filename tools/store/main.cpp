@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "lensdata/dictionary/lens_dictionary_text.h"
 #include "lensdata/store/store_file.h"
 #include "platform/module.h"
 
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
     if (!ReadFile(argv[2], &bytes) || !quvax::store::ReadLensStore(bytes, &records)) {
       return Fail(std::string("not a dictionary store: ") + argv[2]);
     }
-    std::fputs(quvax::store::FormatLensText(records).c_str(), stdout);
+    std::fputs(FormatLensText(records).c_str(), stdout);
     return 0;
   }
   if (command == "master-store-builtin" && argc == 3) {

@@ -9,14 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "framework/byte_order.h"
 #include "interface/maintenance/data_folder.h"
 #include "lensdata/dictionary/lens_list_store.h"
 #include "interface/quvax.h"
 #include "interface/tov/tov_parser.h"
+#include "interface/tov/tov_properties.h"
 #include "lensdata/store/store_paths.h"
+#include "lensdata/zta/download_folder.h"
 #include "platform/file.h"
 #include "resources/catalogue.h"
 #include "tests/support/data_root.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/lens_records.h"
 #include "lensdata/store/store_file.h"
 
@@ -61,9 +65,9 @@ class TovReference : public ::testing::Test {
   std::vector<std::string> DisplayNames() {
     std::vector<std::string> names;
     for (std::uint32_t i = 0;; ++i) {
-      std::uint8_t record[96];
-      if (QuvaxGetPropertyData(ref_, 0x200B, i, 0, 0, sizeof record, record) != 0) break;
-      names.emplace_back(reinterpret_cast<const char*>(record + 24));
+      std::uint8_t record[tov::kLensRecordSize];
+      if (QuvaxGetPropertyData(ref_, tov::kPropLensRecord, i, 0, 0, sizeof record, record) != 0) break;
+      names.emplace_back(tov::ReadLensRecord(record).name);
     }
     return names;
   }
@@ -81,6 +85,18 @@ TEST_F(TovReference, BuiltinListWithoutAStoreFile) {
   for (const auto& r : expected) want.push_back(TovDisplayName(r));
   EXPECT_EQ(DisplayNames(), want);
   EXPECT_EQ(want.size(), 214u);
+  // In the order worked out outside the library (the names there are the
+  // dictionary's, not the display names).
+  std::vector<quvax::testing::OrderedLens> order = quvax::testing::WithDataCode(quvax::testing::BuiltinLensOrder());
+  std::vector<quvax::testing::OrderedLens> listed;
+  for (std::uint32_t i = 0; i < want.size(); ++i) {
+    std::uint8_t record[tov::kLensRecordSize];
+    ASSERT_EQ(QuvaxGetPropertyData(ref_, tov::kPropLensRecord, i, 0, 0, sizeof record, record), 0u);
+    listed.push_back(quvax::testing::OrderedLensOf(tov::ReadLensRecord(record)));
+    listed.back().name.clear();
+  }
+  for (auto& lens : order) lens.name.clear();
+  EXPECT_EQ(quvax::testing::FirstPlaceOutOfOrder(order, listed), -1);
 }
 
 TEST_F(TovReference, StoreFileKeepsItsCodedRecordsAndReloads) {
@@ -170,6 +186,10 @@ TEST_F(TovReference, DownloadFileAndItsVersion) {
   root_.Write(kDownloads + "/1234.bin", std::string("short"));
   EXPECT_EQ(U32(0x200D, 1234), 0u);
   EXPECT_EQ(last_, 0u);
+  // The code is written as a signed number.
+  root_.Write(kDownloads + "/-1.bin", std::string("\0\0\0\0\0\0\0\x09", 8));
+  EXPECT_EQ(U32(0x200D, 0xFFFFFFFF), 9u);
+  EXPECT_EQ(DownloadFilePath("D:/dl", 0x80000000), "D:/dl/-2147483648.bin");
 }
 
 TEST_F(TovReference, StoreFilesHandedOutWhole) {
@@ -188,6 +208,60 @@ TEST_F(TovReference, StoreFilesHandedOutWhole) {
     EXPECT_EQ(QuvaxGetPropertyData(ref_, prop, 0, 0, 0, 800, out.data()), 0u);
     EXPECT_TRUE(std::equal(plain.begin(), plain.end(), out.begin()));
   }
+}
+
+// The order in which the kind has always checked a call: the pointers of a
+// size query before the id, then the id, the size rule's answer, the
+// caller's size, and last the buffer, which may be null where the answer
+// needs no bytes.
+TEST_F(TovReference, TheOrderOfChecks) {
+  Create({MakeLens(1, 50, 50, "Lens", 0x1, 1234)});
+  std::uint32_t type = 0xEEEEEEEE, size = 0xEEEEEEEE, value = 0;
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, 0x2100, 0, 0, 0, nullptr, nullptr), 96u);
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, tov::kPropDataCode, 1, 50, 50, nullptr, &size), 96u);
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, tov::kPropDataCode, 1, 50, 50, &type, nullptr), 96u);
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, 0x2009, 0, 0, 0, &type, &size), 7u);
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, tov::kPropReloadLensList, 0, 0, 0, &type, &size), 7u);
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, tov::kPropDownloadFile, 2, 50, 50, &type, &size), 7u);  // no such lens
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, tov::kPropDownloadFile, 1, 50, 50, &type, &size), 34u);  // no file
+  EXPECT_EQ(type, 0xEEEEEEEEu);
+  EXPECT_EQ(size, 0xEEEEEEEEu);
+
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, 0x2009, 0, 0, 0, 4, &value), 7u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDownloadFile, 2, 50, 50, 0, nullptr), 7u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDownloadFile, 1, 50, 50, 0, nullptr), 34u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDataCode, 2, 50, 50, 3, &value), 100u);  // the size before the lens
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDataCode, 2, 50, 50, 4, nullptr), 96u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDataCode, 2, 50, 50, 4, &value), 7u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropLensRecord, 0, 0, 0, 96, nullptr), 96u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, CDaxFileParser::kPropAddedLensLog, 0, 0, 0, 1, nullptr), 96u);
+
+  // Answers of no bytes: a null buffer is as good as any.
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDownloadedCodes, 0, 0, 0, 0, nullptr), 0u);  // nothing downloaded
+  root_.Write(kDownloads + "/1234.bin", std::string());
+  EXPECT_EQ(Size(tov::kPropDownloadFile, 1, 50, 50), 0u);
+  EXPECT_EQ(last_, 0u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDownloadFile, 1, 50, 50, 0, nullptr), 0u);
+  root_.Write(kStoreFileDPath, std::string());
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropStoreFileD, 0, 0, 0, 0, nullptr), 0u);
+  // Now the folder lists a name: four bytes are needed.
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDownloadedCodes, 0, 0, 0, 4, nullptr), 96u);
+
+  EXPECT_EQ(QuvaxSetPropertyData(ref_, tov::kPropDataCode, 1, 50, 50, 4, &value), 7u);
+  EXPECT_EQ(QuvaxSetPropertyData(ref_, 0x2100, 0, 0, 0, 0, nullptr), 7u);
+  EXPECT_EQ(QuvaxSetPropertyData(ref_, tov::kPropReloadLensList, 0, 0, 0, 0, nullptr), 0u);
+}
+
+// A name that comes between the size rule (which found none) and the data
+// is never written to a null buffer.
+TEST_F(TovReference, DownloadListingNeverWritesToANullBuffer) {
+  root_.Write(kDownloads + "/12.bin", std::string("x"));
+  DaxTOVLensParser parser;
+  ASSERT_EQ(parser.Initialize(0), 0u);
+  const tov::PropertyRow* row = tov::FindProperty(tov::kPropDownloadedCodes);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->get(parser, tov::Selector{0, 0, 0}, 100, nullptr), 96u);
+  EXPECT_EQ(row->get(parser, tov::Selector{0, 0, 0}, 0, nullptr), 0u);  // no room asked: nothing to write
 }
 
 TEST(TovHelpers, DataCodeOfFileName) {

@@ -8,7 +8,9 @@
 #include <tuple>
 
 #include "lensdata/builtin_tables.h"
+#include "lensdata/dictionary/lens_dictionary_text.h"
 #include "lensdata/store/store_paths.h"
+#include "platform/file.h"
 #include "tests/support/data_root.h"
 #include "lensdata/store/store_file.h"
 
@@ -217,6 +219,29 @@ TEST_F(DictionaryFill, TextFormWinsAndMayLeaveItEmpty) {
   root_.Write(kLensDictionaryTextPath, std::string());
   EnsureLensDictionary();
   EXPECT_TRUE(LensDictionary().empty());
+}
+
+// A read that fails in a file that opened is not reported: the fill goes on
+// with what the read delivered, so a store whose read fails still replaces
+// the built-in records (by none), and the next fill reads it again.
+TEST_F(DictionaryFill, FailedReadsKeepWhatTheyDelivered) {
+  root_.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore({Record(900, 300, 100, "a"),
+                                                                     Record(901, 50, 50, "b")}));
+  quvax::platform::FailReadForTesting(1);  // the store's
+  EnsureLensDictionary();
+  EXPECT_TRUE(LensDictionary().empty());
+  EnsureLensDictionary();
+  EXPECT_EQ(LensDictionary().size(), 2u);
+
+  LensDictionary().clear();
+  root_.Write(kLensDictionaryTextPath, std::string("1,2,2,0x1,2.8,From text,5\n"));
+  quvax::platform::FailReadForTesting(2);  // the text form's, after the store's
+  EnsureLensDictionary();
+  EXPECT_TRUE(LensDictionary().empty());
+  quvax::platform::FailReadForTesting(0);
+  EnsureLensDictionary();
+  ASSERT_EQ(LensDictionary().size(), 1u);
+  EXPECT_STREQ(LensDictionary()[0].name, "From text");
 }
 
 TEST_F(DictionaryFill, StoreShorterThanItsHeaderLeavesItEmpty) {

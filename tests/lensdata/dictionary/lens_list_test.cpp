@@ -10,6 +10,7 @@
 
 #include "lensdata/store/store_paths.h"
 #include "tests/support/data_root.h"
+#include "tests/support/fixtures.h"
 #include "lensdata/store/store_file.h"
 
 namespace {
@@ -125,6 +126,28 @@ TEST_F(LensListFile, FilterVersionWordAndOrder) {
   EXPECT_EQ(list[1].data_version, 1u);
   LoadLensListFile(kLensDictionaryStorePath, &list, true);
   EXPECT_EQ(list.size(), 3u);
+}
+
+// The built-in lists as the '.AUM' kind (every record) and the '.TOV' kind
+// (those with a data code) hold them without a store file, against an order
+// worked out outside the library (tests/fixtures/builtin_lens_order.txt).
+TEST_F(LensListFile, BuiltinRecordsInTheFixturesOrder) {
+  const std::vector<quvax::testing::OrderedLens> every = quvax::testing::BuiltinLensOrder();
+  ASSERT_EQ(every.size(), 308u);
+  for (const bool keep_all : {true, false}) {
+    SCOPED_TRACE(keep_all ? "every record" : "records with a data code");
+    LensRecordList list;
+    CopyBuiltinLensTable(&list, keep_all);
+    ASSERT_EQ(LoadLensListFile(kLensDictionaryStorePath, &list, keep_all), 0u);  // no file
+    std::vector<quvax::testing::OrderedLens> got;
+    for (const LensDictionaryRecord& record : list) got.push_back(quvax::testing::OrderedLensOf(record));
+    const auto expected = keep_all ? every : quvax::testing::WithDataCode(every);
+    const long out_of_order = quvax::testing::FirstPlaceOutOfOrder(expected, got);
+    EXPECT_EQ(out_of_order, -1) << (out_of_order >= 0 && static_cast<std::size_t>(out_of_order) < got.size()
+                                         ? "there: " + got[static_cast<std::size_t>(out_of_order)].name + ", expected " +
+                                               expected[static_cast<std::size_t>(out_of_order)].name
+                                         : std::string("a list of another length"));
+  }
 }
 
 TEST_F(LensListFile, HeaderOnlyFileEmptiesAListMissingFileSortsIt) {

@@ -482,4 +482,20 @@ TEST(CameraZtaSourceFile, RealisticFileForADataCode) {
   EXPECT_FALSE(quvax::zta::MakeSourceForDataCode(1, {}, 1, &source));
 }
 
+// The writer takes the fields in the reader's order: a file read and written
+// again is the same bytes.
+TEST(CameraZtaSourceFile, ReadAndWrittenAgainIsTheSameFile) {
+  SourceDescription source;
+  ASSERT_TRUE(quvax::zta::MakeSourceForDataCode(8719, {14, 3, 2, 3, 4, 1, 2}, 7, &source));
+  source.entries[1].grid_parameter = 0x1234;
+  const std::vector<std::uint8_t> bytes = quvax::zta::MakeSourceFile(source);
+  ZtaSourceImage image;
+  ASSERT_EQ(ParseZtaSource(bytes.data(), bytes.size(), &image), 0u);
+  std::vector<std::uint8_t> again;
+  ByteWriter writer(&again, kBigEndian);
+  WriteZtaSourceHeader(image.header, &writer);
+  for (std::uint32_t j = 0; j < image.header.entry_count; ++j) WriteZtaSourceSlot(image.slots[j], &writer);
+  EXPECT_EQ(again, bytes);
+}
+
 }  // namespace

@@ -15,10 +15,15 @@ namespace {
 
 std::string Line(std::int32_t lens_id, std::int32_t extender, std::int32_t second, std::int32_t variant,
                  std::int32_t source, std::int32_t camera_id) {
-  std::string line = std::to_string(lens_id) + "," + std::to_string(extender) + "," + std::to_string(second) + "," +
-                     std::to_string(variant) + "," + std::to_string(source) + "," + std::to_string(camera_id);
-  for (int field = 6; field < 21; ++field) line += "," + std::to_string(field * 10);
-  return line;
+  CollectRecord row{};
+  for (int field = 0; field < kCollectFieldCount; ++field) row.fields[field] = field * 10;
+  row.fields[kCollectLensId] = lens_id;
+  row.fields[kCollectExtenderCode] = extender;
+  row.fields[kCollectSecondEntry] = second;
+  row.fields[kCollectVariant] = variant;
+  row.fields[kCollectSourceId] = source;
+  row.fields[kCollectCameraLensId] = camera_id;
+  return FormatCollectLine(row);
 }
 
 class Collect : public ::testing::Test {
@@ -79,6 +84,15 @@ TEST(CollectLine, LeadingIntegers) {
   EXPECT_EQ(row.fields[4], 7);
   EXPECT_EQ(row.fields[20], static_cast<std::int32_t>(99999999999ll & 0xFFFFFFFF));
   EXPECT_FALSE(ParseCollectLine(text.data(), 10, &row));
+}
+
+TEST(CollectLine, WrittenLinesReadBack) {
+  for (const CollectRecord* row = quvax::catalogue::kBuiltinCollectRows; row->fields[kCollectLensId] != -1; ++row) {
+    const std::string line = FormatCollectLine(*row);
+    CollectRecord read;
+    ASSERT_TRUE(ParseCollectLine(line.data(), line.size(), &read)) << line;
+    EXPECT_EQ(std::memcmp(&read, row, sizeof read), 0) << line;
+  }
 }
 
 TEST(CollectLookup, WildcardsAndFirstMatch) {

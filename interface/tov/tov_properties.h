@@ -1,0 +1,49 @@
+// The '.TOV' kind's property ids and its table: one row per id with the
+// type its size query answers, its size rule, its data and its set
+// (interface/property_table.h). Every data query runs the row's size rule
+// first (with the file it opens or the folder it lists), so the size and the
+// data answers cannot drift apart.
+#pragma once
+
+#include <cstdint>
+
+#include "interface/property_table.h"
+#include "lensdata/dictionary/lens_dictionary_record.h"
+
+class DaxTOVLensParser;
+
+namespace tov {
+
+// 0x2006 and 0x2007, the update logs, are CDaxFileParser's: every kind answers them.
+inline constexpr std::uint32_t kPropReloadLensList = 0x2000;    // set: ".000L.bin" read again
+inline constexpr std::uint32_t kPropDataCode = 0x2001;          // of the selected lens
+inline constexpr std::uint32_t kPropStoreFileD = 0x2002;        // ".000D.bin", unscrambled
+inline constexpr std::uint32_t kPropDownloadFile = 0x2003;      // the selected lens's per-lens file, as stored
+inline constexpr std::uint32_t kPropDownloaded = 0x2004;        // whether that file is in the download folder
+inline constexpr std::uint32_t kPropFlags = 0x2005;             // of the selected lens
+inline constexpr std::uint32_t kPropStoreFileO = 0x2008;        // ".000O.bin", unscrambled
+inline constexpr std::uint32_t kPropLensCount = 0x200A;         // after the duplicates are removed
+inline constexpr std::uint32_t kPropLensRecord = 0x200B;        // the record at index param, display-named
+inline constexpr std::uint32_t kPropDownloadedCodes = 0x200C;   // the download folder's data-code numbers
+inline constexpr std::uint32_t kPropDownloadVersion = 0x200D;   // of the per-lens file of data code param
+inline constexpr std::uint32_t kPropFullLensId = 0x200E;        // from a lens id's low byte and focal lengths
+
+// The lens record of kPropLensRecord: the first 96 bytes of a dictionary
+// record, and a host's reading of one (the reserved bytes zero).
+inline constexpr std::uint32_t kLensRecordSize = 96;
+LensDictionaryRecord ReadLensRecord(const std::uint8_t (&bytes)[kLensRecordSize]);
+
+// The call's three parameters. The ids that address one lens read them as
+// its selector (lens id, wide end, tele end); others read param alone.
+struct Selector {
+  std::uint32_t param;
+  std::uint32_t param2;
+  std::uint32_t param3;
+};
+
+using PropertyRow = ::PropertyRow<DaxTOVLensParser, Selector>;
+
+// The row of an id, or null for an id the kind does not know.
+const PropertyRow* FindProperty(std::uint32_t id);
+
+}  // namespace tov
