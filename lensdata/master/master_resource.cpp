@@ -333,6 +333,8 @@ DaxResult CLensMasterResource3500::Parse(const void* data, std::uint32_t size) {
       }
     }
     ReleaseListed();
+    // Copies of records of an image that was refused describe no listed lens.
+    linked_infos_.clear();
     return code;
   };
   try {

@@ -111,6 +111,25 @@ TEST_F(LdtParserTest, ATruncatedImageIsRefusedByTheParseNotReadPastItsEnd) {
   EXPECT_EQ(parser_->MasterList(), nullptr);
 }
 
+// A master image refused part-way (a lens the dictionary lacks, after a
+// lens with a second lens id): the library's own image leaves an empty
+// master list, and none of the refused image's linked records either.
+TEST_F(LdtParserTest, AnImageRefusedPartWayLeavesNoRecordsOfIt) {
+  LensDictionary() = {MakeLens(0x0B01, 20, 20, "Wide 20mm", 0x2, 4201), MakeLens(0x0B02, 20, 20, "Wide 20mm", 0x2, 4202)};
+  const std::vector<std::uint8_t> image = MakeMasterImage({{0x0B01, 20, 0}, {0x0B02, 20, 0}, {0x0C99, 35, 0}});
+  StoreMaster(image);
+  ASSERT_EQ(Init(kCamera3600), 0u);
+  EXPECT_EQ(MasterCount(), 0u);
+  EXPECT_EQ(Count(kMaster | 0x20000000 | ldt::kPropLensCount), 0u);
+  LensInfoRecord out{};
+  EXPECT_EQ(Get(kMaster | 0x20000000 | ldt::kPropLensInfo, 0, sizeof out, &out), kErrInvalidParameter);
+  // The same image parsed whole again once the dictionary knows the lens.
+  LensDictionary().push_back(MakeLens(0x0C99, 35, 35, "Prime 35mm", 0x1, 4203));
+  ASSERT_EQ(Init(kCamera3600), 0u);
+  EXPECT_EQ(MasterCount(), 2u);
+  EXPECT_EQ(Count(kMaster | 0x20000000 | ldt::kPropLensCount), 1u);
+}
+
 TEST_F(LdtParserTest, AHostsFileIsUsedAsItIsAndChoosesNoCamera) {
   ASSERT_EQ(InitFromFile(TestMasterImage()), 0u);
   EXPECT_EQ(MasterNames(*parser_).size(), 3u);
