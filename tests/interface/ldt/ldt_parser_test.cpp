@@ -425,6 +425,16 @@ TEST_F(LdtParserTest, CameraOfLevel0ClearsTheUpToDateMark) {
     std::uint32_t marked = 0;
     for (std::uint32_t i = 0; i < 2; ++i) marked += (Info(kMaster | ldt::kPropLensInfo, i).flags & kLensFlagCameraDependent) != 0;
     marked += (Info(kMaster | 0x20000000 | ldt::kPropLensInfo, 0).flags & kLensFlagCameraDependent) != 0;
+    // The camera's own list: a body of level 0 lists the marked lens, its
+    // record keeping the mark, and hands it out without; a higher level
+    // only counts it.
+    ASSERT_EQ(SetName(0, "Wide 20mm"), 0u);
+    const std::vector<LensInfoRecord>& lenses = parser_->AdjustData()->GetLenses();
+    for (std::uint32_t i = 0; i < lenses.size(); ++i) {
+      EXPECT_NE(lenses[i].flags & kLensFlagCameraDependent, 0u) << std::hex << c.camera;
+      marked += (Info(ldt::kPropLensInfo, i).flags & kLensFlagCameraDependent) != 0;
+    }
+    EXPECT_EQ(lenses.size(), c.marked == 0 ? 1u : 0u) << std::hex << c.camera;
     EXPECT_EQ(marked, c.marked) << std::hex << c.camera;
   }
 }
