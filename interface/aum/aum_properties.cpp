@@ -248,20 +248,21 @@ const PropertyRow* FindProperty(std::uint32_t id) {
 }  // namespace aum
 
 // The order of checks, one rule for every id: the id, then the pointers,
-// then the size rule's answer, then the caller's size.
+// then the size rule's answer, then the caller's size; nothing behind the
+// table.
 DaxResult DaxAsymmetryUMParser::GetPropertySize(std::uint32_t prop, std::uint32_t param, std::uint32_t, std::uint32_t,
                                                 std::uint32_t* type, std::uint32_t* size) {
-  return AnswerPropertySize(aum::FindProperty(prop), OutPointersChecked::kAfterTheId, *this, param, type, size);
+  return AnswerPropertySize(aum::FindProperty(prop), aum::kOrder, *this, param, type, size);
 }
 
 DaxResult DaxAsymmetryUMParser::GetPropertyData(std::uint32_t prop, std::uint32_t param, std::uint32_t, std::uint32_t,
                                                 std::uint32_t size, void* out) {
-  return AnswerPropertyData(aum::FindProperty(prop), *this, param, size, out);
+  return AnswerPropertyData(aum::FindProperty(prop), aum::kOrder, *this, param, size, out);
 }
 
 DaxResult DaxAsymmetryUMParser::SetPropertyData(std::uint32_t prop, std::uint32_t param, std::uint32_t, std::uint32_t,
                                                 std::uint32_t size, const void* data) {
-  return AnswerPropertySet(aum::FindProperty(prop), *this, param, size, data);
+  return AnswerPropertySet(aum::FindProperty(prop), aum::kOrder, *this, param, size, data);
 }
 
 void DaxAsymmetryUMParser::ReassignCameraSlots(const std::vector<std::string>& wanted) {
