@@ -150,9 +150,12 @@ DaxResult DaxAsymmetryUMParser::LoadLensMaster(std::uint32_t camera_model_id) {
     lookup_.reset();
     return kErrNoMemory;
   }
-  // Without memory for it there is no camera model, and every user of the
-  // model takes it as one that supports nothing.
+  // Without memory for the camera model the loading ran out of memory like
+  // any other: a reference made without it would answer every status as
+  // for a camera that supports nothing. Its users still take a missing
+  // model as such a camera.
   camera_model_.reset(new (std::nothrow) CDaxCameraModel(camera_model_id));
+  if (!camera_model_) return kErrNoMemory;
   try {
     return BuildLensStatusList();
   } catch (const std::bad_alloc&) {
