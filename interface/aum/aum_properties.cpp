@@ -197,7 +197,8 @@ DaxResult StatusRecordData(Parser& parser, std::uint32_t param, std::uint32_t, v
 
 // 0x100041D, 0x1000442: the camera's containers. Null data is no image at
 // all and changes nothing; data the reader refuses leaves the container
-// absent, and the answer is 0 as for any image.
+// absent, and the answer is 0 as for any image. Without memory to read it
+// the answer is 3 and the container given before stays.
 DaxResult SetContainerB(Parser& parser, std::uint32_t, std::uint32_t size, const void* data) {
   if (data == nullptr) return kErrInvalidParameter;
   return parser.SetCameraContainerB(data, size);
