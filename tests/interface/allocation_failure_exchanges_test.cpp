@@ -109,6 +109,7 @@ class LdtSession : public Session {
   const char* Name() const override { return "LdtTypicalRequest"; }
   bool RemakesLazyTables() const override { return true; }
   bool RunsAgainAfterAFailure() const override { return true; }
+  std::uint64_t Stride() const override { return kStride; }
   void Prepare(const DataRoot& root) const override {
     WriteStore(root);
     root.Write(InFolder("DOWNLOAD_FOLDER.TXT"), kDownloads);
@@ -236,6 +237,7 @@ class AumSession : public Session {
   const char* Name() const override { return "AumExchange"; }
   bool RemakesLazyTables() const override { return true; }
   bool RunsAgainAfterAFailure() const override { return true; }
+  std::uint64_t Stride() const override { return kStride; }
   void Prepare(const DataRoot& root) const override {
     WriteStore(root);
     root.Write(kCamZta + CamZtaFileName("ZA", 7281, CamZtaKind::kPlain), MakeCamZtaFile(5, 40, 0x14));  // "Wide 14mm f2.8"

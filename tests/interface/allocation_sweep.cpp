@@ -86,7 +86,8 @@ bool CheckFailingAt(const Session& session, const DataRoot& root, const std::vec
     EXPECT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), 2u) << "allocation " << nth;
     ExpectAsWithoutFailure(steps, RunSession(steps, 0, &again), expected,
                            "retry after allocation " + std::to_string(nth));
-  } else if (session.RunsAgainAfterAFailure() && ((nth - 1) / kStride) % kRunsAgainEvery == 0) {
+  } else if (session.RunsAgainAfterAFailure() &&
+             (session.Stride() > 1 || (nth - 1) % kRunsAgainEvery == 0)) {
     // The whole session as without failure: nothing the failure reached was
     // left half made (the lazily made tables included, which stay as the
     // failing run left them).
@@ -147,7 +148,7 @@ TEST_P(AllocationFailure, EveryAllocationOfASession) {
   if (session.RemakesLazyTables()) made = LazyTables{LensDictionary(), CollectTable()};
 
   std::uint64_t nth = 1;
-  for (;; nth += kStride) {
+  for (;; nth += session.Stride()) {
     DataRoot root;
     session.Prepare(root);
     if (session.RemakesLazyTables()) ForgetLazyTables();

@@ -26,8 +26,9 @@ namespace quvax::testing::sweep {
 
 inline constexpr std::uint32_t kNoMemory = 3;
 
-// The sweep takes every k-th N where the build runs slowly (sanitizers,
-// Wine); natively every N.
+// A session that asks for it is swept for every k-th N where the build
+// runs slowly (sanitizers, Wine); natively, and every other session, for
+// every N.
 #ifndef QUVAX_SWEEP_STRIDE
 #define QUVAX_SWEEP_STRIDE 1
 #endif
@@ -35,7 +36,7 @@ inline constexpr std::uint64_t kStride = QUVAX_SWEEP_STRIDE;
 // After a failure, a session that runs again does so for one N in this
 // many where every N is swept (each run again costs a whole session), and
 // for every N taken otherwise.
-inline constexpr std::uint64_t kRunsAgainEvery = kStride > 1 ? 1 : 4;
+inline constexpr std::uint64_t kRunsAgainEvery = 4;
 
 // What one step of the session answered, and the bytes it gave or left.
 struct Outcome {
@@ -152,6 +153,9 @@ class Session {
   // data folder prepared anew, must answer as without failure (else a
   // '.TOV' reference must serve).
   virtual bool RunsAgainAfterAFailure() const { return false; }
+  // Every N, or every kStride-th for a session whose every N costs too
+  // much where the build runs slowly.
+  virtual std::uint64_t Stride() const { return 1; }
 };
 
 // The first step of every session; with its answer it gives what the
