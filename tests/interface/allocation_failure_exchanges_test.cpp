@@ -96,6 +96,19 @@ void WriteStore(const DataRoot& root) {
   root.Write(kCollectStorePath, collect);
 }
 
+// Both sessions: the lazily made tables made again for every N, the whole
+// session again after a failure, the stride where the build is slow;
+// initialisation keeps the store's master data.
+class ExchangeSession : public Session {
+ public:
+  bool RemakesLazyTables() const override { return true; }
+  bool RunsAgainAfterAFailure() const override { return true; }
+  std::uint64_t Stride() const override { return kStride; }
+  std::string Maintained(const DataRoot& root) const override {
+    return root.Exists(kLensMasterStorePath) ? "master kept" : "master gone";
+  }
+};
+
 std::string Name(const LensInfoRecord& info) {
   return std::string(info.display_name, strnlen(info.display_name, sizeof info.display_name));
 }
@@ -104,12 +117,9 @@ std::string Name(const LensInfoRecord& info) {
 // passed, lenses added by name and by the master list's record, one
 // replaced, every lens's information, the rebuilt block, the camera's ZTA
 // list, and the camera ZTA data file of a listed lens.
-class LdtSession : public Session {
+class LdtSession : public ExchangeSession {
  public:
   const char* Name() const override { return "LdtTypicalRequest"; }
-  bool RemakesLazyTables() const override { return true; }
-  bool RunsAgainAfterAFailure() const override { return true; }
-  std::uint64_t Stride() const override { return kStride; }
   void Prepare(const DataRoot& root) const override {
     WriteStore(root);
     root.Write(InFolder("DOWNLOAD_FOLDER.TXT"), kDownloads);
@@ -119,9 +129,6 @@ class LdtSession : public Session {
       root.Write(kDownloads + "/" + std::to_string(code) + ".bin", quvax::zta::MakeSourceFile(source));
     }
     std::filesystem::remove(root.Native(kCameraZta));
-  }
-  std::string Maintained(const DataRoot& root) const override {
-    return root.Exists(kLensMasterStorePath) ? "master kept" : "master gone";
   }
   std::vector<Step> Steps(const DataRoot& root) const override {
     const auto state = std::make_shared<State>();
@@ -232,20 +239,14 @@ class LdtSession : public Session {
 // The '.AUM' exchange with a 3900 camera: its containers B and A and its ZTA
 // list given, every lens status record, the slots read, reassigned and each
 // one's file read, and the possessed list saved when the reference goes.
-class AumSession : public Session {
+class AumSession : public ExchangeSession {
  public:
   const char* Name() const override { return "AumExchange"; }
-  bool RemakesLazyTables() const override { return true; }
-  bool RunsAgainAfterAFailure() const override { return true; }
-  std::uint64_t Stride() const override { return kStride; }
   void Prepare(const DataRoot& root) const override {
     WriteStore(root);
     root.Write(kCamZta + CamZtaFileName("ZA", 7281, CamZtaKind::kPlain), MakeCamZtaFile(5, 40, 0x14));  // "Wide 14mm f2.8"
     root.Write(kCamZta + CamZtaFileName("ZA", 8565, CamZtaKind::kPlain), MakeCamZtaFile(2, 24, 0x17));  // "Wide 17mm f4"
     root.Write(kPossession, kPossessionText);
-  }
-  std::string Maintained(const DataRoot& root) const override {
-    return root.Exists(kLensMasterStorePath) ? "master kept" : "master gone";
   }
   std::vector<Step> Steps(const DataRoot& root) const override {
     namespace t = quvax::testing;
