@@ -77,9 +77,12 @@ DaxAsymmetryUMParser::~DaxAsymmetryUMParser() {
 
 DaxResult DaxAsymmetryUMParser::Initialize(std::uint32_t camera_model_id) {
   const DaxResult listed = LoadLensList();
-  // The reference is made whatever the master loading answers.
-  LoadLensMaster(camera_model_id);
-  return listed;
+  // The reference is made whatever the master loading answers, but for a
+  // loading that ran out of memory: a reference without the records or the
+  // status list it could not make would pass for one whose master data has
+  // none.
+  const DaxResult loaded = LoadLensMaster(camera_model_id);
+  return loaded == kErrNoMemory ? loaded : listed;
 }
 
 DaxResult DaxAsymmetryUMParser::LoadLensList() {
@@ -140,21 +143,23 @@ DaxResult DaxAsymmetryUMParser::LoadLensMaster(std::uint32_t camera_model_id) {
     const DaxResult loaded = LoadMasterRecords(image.data(), image.size());
     if (loaded != kDaxOk) return loaded;
   } catch (const std::bad_alloc&) {
-    // Records too many for the memory: none at all, as without an image;
-    // the reference is still made with its lens list.
+    // Records too many for the memory: none at all, and the reference is
+    // not made (Initialize answers 3).
     master_.records.clear();
     master_.records.shrink_to_fit();
     lookup_.reset();
     return kErrNoMemory;
   }
-  // Without memory for it there is no camera model, and every user of the
-  // model takes it as one that supports nothing.
+  // Without memory for the camera model the loading ran out of memory like
+  // any other: a reference made without it would answer every status as
+  // for a camera that supports nothing. Its users still take a missing
+  // model as such a camera.
   camera_model_.reset(new (std::nothrow) CDaxCameraModel(camera_model_id));
+  if (!camera_model_) return kErrNoMemory;
   try {
     return BuildLensStatusList();
   } catch (const std::bad_alloc&) {
-    // The reference is still made; its status list stays empty until a
-    // camera container or list rebuilds it.
+    // Without its status list the reference is not made either.
     return kErrNoMemory;
   }
 }

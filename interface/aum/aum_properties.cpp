@@ -197,7 +197,8 @@ DaxResult StatusRecordData(Parser& parser, std::uint32_t param, std::uint32_t, v
 
 // 0x100041D, 0x1000442: the camera's containers. Null data is no image at
 // all and changes nothing; data the reader refuses leaves the container
-// absent, and the answer is 0 as for any image.
+// absent, and the answer is 0 as for any image. Without memory to read it
+// the answer is 3 and the container given before stays.
 DaxResult SetContainerB(Parser& parser, std::uint32_t, std::uint32_t size, const void* data) {
   if (data == nullptr) return kErrInvalidParameter;
   return parser.SetCameraContainerB(data, size);
@@ -248,20 +249,21 @@ const PropertyRow* FindProperty(std::uint32_t id) {
 }  // namespace aum
 
 // The order of checks, one rule for every id: the id, then the pointers,
-// then the size rule's answer, then the caller's size.
+// then the size rule's answer, then the caller's size; nothing behind the
+// table.
 DaxResult DaxAsymmetryUMParser::GetPropertySize(std::uint32_t prop, std::uint32_t param, std::uint32_t, std::uint32_t,
                                                 std::uint32_t* type, std::uint32_t* size) {
-  return AnswerPropertySize(aum::FindProperty(prop), OutPointersChecked::kAfterTheId, *this, param, type, size);
+  return AnswerPropertySize(aum::FindProperty(prop), aum::kOrder, *this, param, type, size);
 }
 
 DaxResult DaxAsymmetryUMParser::GetPropertyData(std::uint32_t prop, std::uint32_t param, std::uint32_t, std::uint32_t,
                                                 std::uint32_t size, void* out) {
-  return AnswerPropertyData(aum::FindProperty(prop), *this, param, size, out);
+  return AnswerPropertyData(aum::FindProperty(prop), aum::kOrder, *this, param, size, out);
 }
 
 DaxResult DaxAsymmetryUMParser::SetPropertyData(std::uint32_t prop, std::uint32_t param, std::uint32_t, std::uint32_t,
                                                 std::uint32_t size, const void* data) {
-  return AnswerPropertySet(aum::FindProperty(prop), *this, param, size, data);
+  return AnswerPropertySet(aum::FindProperty(prop), aum::kOrder, *this, param, size, data);
 }
 
 void DaxAsymmetryUMParser::ReassignCameraSlots(const std::vector<std::string>& wanted) {

@@ -45,6 +45,8 @@ inline constexpr std::uint32_t kEmptySlotFileSize = 16;
 
 // A row on the parser and the call's param (interface/property_table.h).
 using PropertyRow = ::PropertyRow<DaxAsymmetryUMParser>;
+// An id the kind does not know answers 7 whatever the out-pointers are.
+inline constexpr PropertyOrder<DaxAsymmetryUMParser> kOrder{OutPointersChecked::kAfterTheId};
 
 // The row of an id, or null for an id the kind does not know.
 const PropertyRow* FindProperty(std::uint32_t id);

@@ -74,15 +74,20 @@ DaxResult MakeMasterLensBlock(const DaxLensCorrectionData& record, const CameraB
 }
 
 DaxResult DaxAsymmetryUMParser::SetCameraContainerB(const void* data, std::uint32_t size) {
-  container_b_.reset();
-  carried_over_.clear();
   auto container = std::make_unique<DaxAberrationCorrectionCamera>();
-  // An image the reader refuses leaves no container B at all.
-  if (container->Read(data, size) != kDaxOk) return kDaxOk;
+  const DaxResult read = container->Read(data, size);
+  // No memory to read the image is no verdict on it: the host hears so, and
+  // the container B given before stays, as for every failure for memory.
+  if (read == kErrNoMemory) return read;
   std::vector<std::uint32_t> carried;
-  for (std::size_t i = 0; i < UsableEntryCount(*container); ++i) {
-    if (EntryLensBlock(*container, i) == nullptr) continue;
-    if (FindMasterRecordOf(container->GetItem(i)) == nullptr) carried.push_back(static_cast<std::uint32_t>(i));
+  if (read == kDaxOk) {
+    for (std::size_t i = 0; i < UsableEntryCount(*container); ++i) {
+      if (EntryLensBlock(*container, i) == nullptr) continue;
+      if (FindMasterRecordOf(container->GetItem(i)) == nullptr) carried.push_back(static_cast<std::uint32_t>(i));
+    }
+  } else {
+    // An image the reader refuses leaves no container B at all.
+    container.reset();
   }
   container_b_ = std::move(container);
   carried_over_ = std::move(carried);

@@ -44,17 +44,22 @@ void MarkCameraStatus(DaxAsymmetryUMParser& parser, DaxLensCorrectionData* recor
 
 DaxResult DaxAsymmetryUMParser::ParseCameraZtaList(const void* data, std::uint32_t size) {
   DaxAsymmetryUMCamera list;
-  // A list the reader refuses delivers no item.
-  list.Read(data, size);
+  // A list the reader refuses delivers no item; without memory to read it
+  // there is no verdict on it, and the slots stay as they were.
+  if (list.Read(data, size) == kErrNoMemory) return kErrNoMemory;
+  // Every item judged before any record is marked: a judgement that runs
+  // out of memory leaves the records' statuses as they were.
   std::vector<CameraSlotEntry> slots;
   slots.reserve(list.GetItemCount());
   for (std::size_t i = 0; i < list.GetItemCount(); ++i) {
     const Judgement judged = Judge(*this, list.GetItem(i));
-    if (judged.record != nullptr) {
-      MarkCameraStatus(*this, judged.record,
-                       judged.kind == kSlotCurrent ? lens_status::kZtaCurrent : lens_status::kZtaNewerFile);
-    }
     slots.push_back({judged.kind, judged.record});
+  }
+  for (const CameraSlotEntry& slot : slots) {
+    if (slot.record != nullptr) {
+      MarkCameraStatus(*this, slot.record,
+                       slot.kind == kSlotCurrent ? lens_status::kZtaCurrent : lens_status::kZtaNewerFile);
+    }
   }
   camera_slots_ = std::move(slots);
   // The camera's lenses are the user's, whatever the camera switch says; a
@@ -67,7 +72,7 @@ DaxResult DaxAsymmetryUMParser::ParseCameraZtaList(const void* data, std::uint32
 
 DaxResult DaxAsymmetryUMParser::UpdateZtaStatusFromCamera(const void* data, std::uint32_t size) {
   DaxAsymmetryUMCamera list;
-  list.Read(data, size);
+  if (list.Read(data, size) == kErrNoMemory) return kErrNoMemory;
   for (std::size_t i = 0; i < list.GetItemCount(); ++i) {
     const Judgement judged = Judge(*this, list.GetItem(i));
     if (judged.record == nullptr) continue;

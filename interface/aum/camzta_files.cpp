@@ -22,8 +22,10 @@ constexpr std::uint32_t kTele70 = 70;
 
 std::string CamZtaFolder() { return DataFolderPath(kCamZtaFolder); }
 
+// No memory to open a file says nothing of it: it throws, rather than pass
+// for a file without a version or a length.
 WinFileStreamPtr OpenCamZtaFile(const std::string& name, DaxResult* code) {
-  return OpenWinFileStream((CamZtaFolder() + "/" + name).c_str(), kAccessRead, kOpenExisting, code);
+  return OpenWinFileStreamOrThrow((CamZtaFolder() + "/" + name).c_str(), kAccessRead, kOpenExisting, code);
 }
 
 // The stream's whole length; a file of 4 GiB or more is never smaller than a u32 buffer.

@@ -30,6 +30,7 @@ CamZtaName ParseCamZtaName(const std::string& name);
 // The folder's "*.bin" files (letters matched without regard to case), sorted the listing's way.
 std::vector<std::string> ListCamZtaFiles();
 
+// Without memory to open the file, the three below throw std::bad_alloc.
 // Reads the whole file into buffer: 2 for an empty name, the open code when
 // it does not open (34 when missing), 100 and nothing written when buffer
 // holds fewer bytes than the file, else the read's code. Bytes of the

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "framework/byte_order.h"
 #include "interface/aum/aum_parser.h"
@@ -204,9 +206,18 @@ DaxResult DaxAsymmetryUMParser::BuildLensStatusList() {
 }
 
 DaxResult DaxAsymmetryUMParser::SetCameraContainerA(const void* data, std::uint32_t size) {
-  container_a_.reset();
   auto container = std::make_unique<DaxAberrationCorrectionCamera>();
+  const DaxResult read = container->Read(data, size);
+  // No memory to read the image is no verdict on it: the host hears so, and
+  // the container A given before stays with the statuses made from it.
+  if (read == kErrNoMemory) return read;
   // An image the reader refuses leaves no container A at all.
-  if (container->Read(data, size) == kDaxOk) container_a_ = std::move(container);
-  return BuildLensStatusList();
+  if (read != kDaxOk) container.reset();
+  std::swap(container_a_, container);
+  try {
+    return BuildLensStatusList();
+  } catch (const std::bad_alloc&) {
+    std::swap(container_a_, container);
+    throw;
+  }
 }

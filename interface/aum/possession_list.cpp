@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "framework/text_chars.h"
 #include "framework/whole_file.h"
@@ -74,15 +75,17 @@ bool IsStorablePossessionName(std::string_view name) {
 
 void DaxAsymmetryUMParser::LoadPossessionLenses() {
   if (possession_) return;
-  possession_.emplace();
   WholeFile file;
-  // A missing or unreadable file leaves the list empty and the switches as they are.
-  if (ReadWholeFile(PossessionFilePath().c_str(), &file) != kDaxOk) return;
+  const DaxResult read = ReadWholeFile(PossessionFilePath().c_str(), &file);
+  // No memory to read the file is not a missing file: an empty list would be
+  // saved over it when the reference goes. The list stays unloaded instead.
+  if (read == kErrNoMemory) throw std::bad_alloc();
   PossessionFileContent content{detect_from_camera_, detect_from_download_, {}};
-  ParsePossessionText(file.bytes.data(), file.delivered, &content);
+  // A missing or unreadable file leaves the list empty and the switches as they are.
+  if (read == kDaxOk) ParsePossessionText(file.bytes.data(), file.delivered, &content);
+  possession_.emplace(std::move(content.names));
   detect_from_camera_ = content.detect_from_camera;
   detect_from_download_ = content.detect_from_download;
-  *possession_ = std::move(content.names);
 }
 
 void DaxAsymmetryUMParser::SavePossessionLenses() const {

@@ -1,6 +1,7 @@
 #include "interface/ldt/download_status.h"
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,11 @@ void UpdateLensDownloadStatus(LensInfoRecord* block, std::uint32_t* file_version
     }
   }
   if (file == nullptr) return;
-  ReadZtaSourceVersion((GetDownloadFolder() + "/" + *file).c_str(), file_version);
+  // No memory to read the file's version says nothing of the file: a status
+  // made without it would pass for the lens's own.
+  if (ReadZtaSourceVersion((GetDownloadFolder() + "/" + *file).c_str(), file_version) == kErrNoMemory) {
+    throw std::bad_alloc();
+  }
   const std::uint32_t partner = DownloadPartnerOf(code);
   if (partner != 0) {
     bool present = false;

@@ -35,7 +35,8 @@ std::uint32_t FindLensDataVersion(std::uint32_t data_code);
 // code (its leading number; "0034.bin" names 34), its version word is read
 // into file_version (0 when unreadable) and, its partner present when it
 // needs one, the status becomes 2 from 0 and 3 otherwise. file_version is
-// 0 when no file names the code.
+// 0 when no file names the code. Without memory to read the file it throws
+// std::bad_alloc, the block as it was.
 void UpdateLensDownloadStatus(LensInfoRecord* block, std::uint32_t* file_version);
 
 // The download part and the version comparisons, on a block whose status

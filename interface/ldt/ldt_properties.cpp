@@ -12,50 +12,102 @@ namespace {
 using Parser = CDaxFileParserLENS;
 
 // 0x2006
-DaxResult AddedLogSize(Parser&, std::uint32_t* type, std::uint32_t* bytes) {
-  *type = kPropertyTypeText;
+DaxResult AddedLogSize(Parser&, Selector, std::uint32_t* bytes) {
   *bytes = GetLogSize(UpdateLogPath(kAddJolLog).c_str());
   return kDaxOk;
 }
-DaxResult AddedLogData(Parser&, std::uint32_t size, void* out) {
+DaxResult AddedLogData(Parser&, Selector, std::uint32_t size, void* out) {
   return ReadAndDeleteLog(UpdateLogPath(kAddJolLog).c_str(), size, out);
 }
 
 // 0x2007: a text of the '.TOV' kind, which this kind does not keep.
-DaxResult UpdatedLogSize(Parser&, std::uint32_t* type, std::uint32_t*) {
-  *type = kPropertyTypeText;
-  return kErrNotSupported;
-}
-DaxResult UpdatedLogData(Parser&, std::uint32_t, void*) { return kErrNotSupported; }
+DaxResult NotKept(Parser&, Selector, std::uint32_t*) { return kErrNotSupported; }
 
 // 0x40D: the size the parser answers for every lens name; the names
 // themselves come from the adjust data.
-DaxResult LensNameSize(Parser&, std::uint32_t* type, std::uint32_t* bytes) {
-  *type = kPropertyTypeFixedBlock;
+DaxResult LensNameSize(Parser&, Selector, std::uint32_t* bytes) {
   *bytes = kLensNameSize;
   return kDaxOk;
 }
 
-DaxResult SelectCamera(Parser& parser, std::uint32_t size, const void* data) { return parser.SelectCamera(size, data); }
-DaxResult SetCameraBlock(Parser& parser, std::uint32_t size, const void* data) {
+DaxResult SelectCamera(Parser& parser, Selector, std::uint32_t size, const void* data) {
+  return parser.SelectCamera(size, data);
+}
+DaxResult SetCameraBlock(Parser& parser, Selector, std::uint32_t size, const void* data) {
   return parser.SetCameraBlock(size, data);
 }
-DaxResult CompareVersions(Parser& parser, std::uint32_t size, const void* data) {
+DaxResult CompareVersions(Parser& parser, Selector, std::uint32_t size, const void* data) {
   return parser.CompareCameraVersions(size, data);
 }
-DaxResult SetZtaList(Parser& parser, std::uint32_t size, const void* data) {
+DaxResult SetZtaList(Parser& parser, Selector, std::uint32_t size, const void* data) {
   return parser.SetCameraZtaList(size, data);
 }
 
 constexpr PropertyRow kRows[] = {
-    {kPropAddedLensLog, AddedLogSize, AddedLogData, nullptr},
-    {kPropUpdatedLensLog, UpdatedLogSize, UpdatedLogData, nullptr},
-    {kPropLensName, LensNameSize, nullptr, nullptr},
-    {kPropCameraModel, nullptr, nullptr, SelectCamera},
-    {kPropCameraBlock, nullptr, nullptr, SetCameraBlock},
-    {kPropCameraVersions, nullptr, nullptr, CompareVersions},
-    {kPropCameraZtaList, nullptr, nullptr, SetZtaList},
+    {kPropAddedLensLog, kPropertyTypeText, AddedLogSize, true, AddedLogData, nullptr},
+    {kPropUpdatedLensLog, kPropertyTypeText, NotKept, true, nullptr, nullptr},
+    {kPropLensName, kPropertyTypeFixedBlock, LensNameSize, true, nullptr, nullptr},
+    {kPropCameraModel, kPropertyTypeRawBlock, nullptr, true, nullptr, SelectCamera},
+    {kPropCameraBlock, kPropertyTypeRawBlock, nullptr, true, nullptr, SetCameraBlock},
+    {kPropCameraVersions, kPropertyTypeRawBlock, nullptr, true, nullptr, CompareVersions},
+    {kPropCameraZtaList, kPropertyTypeRawBlock, nullptr, true, nullptr, SetZtaList},
 };
+
+// Behind the table: the master list's ids (bit 30), then the adjust data's,
+// which needs a camera.
+DaxResult RoutedSize(Parser& parser, Selector call, std::uint32_t* type, std::uint32_t* size) {
+  if (IsMasterId(call.prop)) {
+    if (parser.MasterList() == nullptr) return kErrNotReady;
+    return parser.MasterList()->GetLensPropertySize(call.prop & ~kMasterBit, call.param, type, size);
+  }
+  if (parser.AdjustData() == nullptr) return kErrNotReady;
+  return parser.AdjustData()->GetPropertySize(call.prop, static_cast<std::int32_t>(call.param), type, size);
+}
+
+DaxResult RoutedData(Parser& parser, Selector call, std::uint32_t size, void* out) {
+  const auto index = static_cast<std::int32_t>(call.param);
+  DaxResult answer = kDaxOk;
+  // Whether an answer of 0 wrote a record: the master list answers 0 only
+  // then; the adjust data also for an index past its list.
+  bool written = false;
+  if (IsMasterId(call.prop)) {
+    if (parser.MasterList() == nullptr) return kErrNotReady;
+    answer = parser.MasterList()->GetPropertyData(call.prop & ~kMasterBit, index, size, out);
+    written = true;
+  } else {
+    CLensAdjustData* adjust = parser.AdjustData();
+    if (adjust == nullptr) return kErrNotReady;
+    answer = adjust->GetPropertyData(call.prop, index, size, out);
+    written = index >= 0 && static_cast<std::size_t>(index) < adjust->GetLenses().size();
+  }
+  if (answer == kDaxOk && written && IsLensInfoId(call.prop) && size >= sizeof(LensInfoRecord)) {
+    LensInfoRecord block;
+    std::memcpy(&block, out, sizeof block);
+    parser.CompleteLensStatus(&block);
+    std::memcpy(out, &block, sizeof block);
+  }
+  return answer;
+}
+
+DaxResult RoutedSet(Parser& parser, Selector call, std::uint32_t size, const void* data) {
+  const auto index = static_cast<std::int32_t>(call.param);
+  if (IsMasterId(call.prop)) {
+    if (parser.MasterList() == nullptr) return kErrNotReady;
+    return parser.MasterList()->SetPropertyData(call.prop & ~kMasterBit, index, size, data);
+  }
+  // Without a camera a set changes nothing, and says so with 0.
+  if (parser.AdjustData() == nullptr) return kDaxOk;
+  return parser.AdjustData()->SetPropertyData(call.prop, index, size, data);
+}
+
+// A size query's pointers before the id, both cleared before anything is
+// asked; a data call's buffer before the id; the rest routed.
+constexpr PropertyOrder<Parser, Selector> kOrder{OutPointersChecked::kBeforeTheId,
+                                                 SizeOutputs::kClearedFirst,
+                                                 NullBuffer::kRefusedFirst,
+                                                 RoutedSize,
+                                                 RoutedData,
+                                                 RoutedSet};
 
 }  // namespace
 
@@ -68,61 +120,17 @@ const PropertyRow* FindProperty(std::uint32_t id) {
 
 }  // namespace ldt
 
-// The order of checks of each call: the parser's own ids, then the master
-// list's (bit 30), then the adjust data's, which needs a camera.
 DaxResult CDaxFileParserLENS::GetPropertySize(std::uint32_t prop, std::uint32_t param, std::uint32_t, std::uint32_t,
                                               std::uint32_t* type, std::uint32_t* size) {
-  if (type == nullptr || size == nullptr) return kErrInvalidParameter;
-  *type = 0;
-  *size = 0;
-  const ldt::PropertyRow* row = ldt::FindProperty(prop);
-  if (row != nullptr && row->size != nullptr) return row->size(*this, type, size);
-  if (ldt::IsMasterId(prop)) {
-    if (!master_) return kErrNotReady;
-    return master_->GetLensPropertySize(prop & ~ldt::kMasterBit, param, type, size);
-  }
-  if (!adjust_) return kErrNotReady;
-  return adjust_->GetPropertySize(prop, static_cast<std::int32_t>(param), type, size);
+  return AnswerPropertySize(ldt::FindProperty(prop), ldt::kOrder, *this, ldt::Selector{prop, param}, type, size);
 }
 
 DaxResult CDaxFileParserLENS::GetPropertyData(std::uint32_t prop, std::uint32_t param, std::uint32_t, std::uint32_t,
                                               std::uint32_t size, void* out) {
-  if (out == nullptr) return kErrInvalidParameter;
-  const ldt::PropertyRow* row = ldt::FindProperty(prop);
-  if (row != nullptr && row->get != nullptr) return row->get(*this, size, out);
-  const auto index = static_cast<std::int32_t>(param);
-  DaxResult answer = kDaxOk;
-  // Whether an answer of 0 wrote a record: the master list answers 0 only
-  // then; the adjust data also for an index past its list.
-  bool written = false;
-  if (ldt::IsMasterId(prop)) {
-    if (!master_) return kErrNotReady;
-    answer = master_->GetPropertyData(prop & ~ldt::kMasterBit, index, size, out);
-    written = true;
-  } else {
-    if (!adjust_) return kErrNotReady;
-    answer = adjust_->GetPropertyData(prop, index, size, out);
-    written = index >= 0 && static_cast<std::size_t>(index) < adjust_->GetLenses().size();
-  }
-  if (answer == kDaxOk && written && ldt::IsLensInfoId(prop) && size >= sizeof(LensInfoRecord)) {
-    LensInfoRecord block;
-    std::memcpy(&block, out, sizeof block);
-    CompleteLensStatus(&block);
-    std::memcpy(out, &block, sizeof block);
-  }
-  return answer;
+  return AnswerPropertyData(ldt::FindProperty(prop), ldt::kOrder, *this, ldt::Selector{prop, param}, size, out);
 }
 
 DaxResult CDaxFileParserLENS::SetPropertyData(std::uint32_t prop, std::uint32_t param, std::uint32_t, std::uint32_t,
                                               std::uint32_t size, const void* data) {
-  const ldt::PropertyRow* row = ldt::FindProperty(prop);
-  if (row != nullptr && row->set != nullptr) return row->set(*this, size, data);
-  const auto index = static_cast<std::int32_t>(param);
-  if (ldt::IsMasterId(prop)) {
-    if (!master_) return kErrNotReady;
-    return master_->SetPropertyData(prop & ~ldt::kMasterBit, index, size, data);
-  }
-  // Without a camera a set changes nothing, and says so with 0.
-  if (!adjust_) return kDaxOk;
-  return adjust_->SetPropertyData(prop, index, size, data);
+  return AnswerPropertySet(ldt::FindProperty(prop), ldt::kOrder, *this, ldt::Selector{prop, param}, size, data);
 }

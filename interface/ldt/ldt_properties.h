@@ -1,12 +1,13 @@
 // The '.LDT' kind's property ids and the table of those the parser answers
 // itself. Every other id is routed: with bit 30 to the master list (the bit
 // cleared), else to the camera's adjust data; ldt_properties.cpp holds that
-// routing, one order of checks for each of the three calls.
+// routing and the kind's order of checks.
 #pragma once
 
 #include <cstdint>
 
 #include "framework/result_codes.h"
+#include "interface/property_table.h"
 
 class CDaxFileParserLENS;
 
@@ -33,15 +34,15 @@ inline constexpr std::uint32_t kLensNameSize = 64;
 inline bool IsMasterId(std::uint32_t id) { return (id & kMasterBit) != 0; }
 inline bool IsLensInfoId(std::uint32_t id) { return (id & kLensInfoIdMask) == kPropLensInfo; }
 
-// One id the parser answers itself (a missing call is routed as any id).
-struct PropertyRow {
-  std::uint32_t id;
-  // Writes type and size (both already 0).
-  DaxResult (*size)(CDaxFileParserLENS& parser, std::uint32_t* type, std::uint32_t* bytes);
-  // out is not null.
-  DaxResult (*get)(CDaxFileParserLENS& parser, std::uint32_t size, void* out);
-  DaxResult (*set)(CDaxFileParserLENS& parser, std::uint32_t size, const void* data);
+// What the routing takes of a call: its id and its param (a lens's index).
+struct Selector {
+  std::uint32_t prop;
+  std::uint32_t param;
 };
+
+// A row on the parser (interface/property_table.h). The calls a row does not
+// take are routed as any id.
+using PropertyRow = ::PropertyRow<CDaxFileParserLENS, Selector>;
 
 // The row of an id the parser answers itself, or null.
 const PropertyRow* FindProperty(std::uint32_t id);

@@ -192,19 +192,20 @@ const PropertyRow* FindProperty(std::uint32_t id) {
 }  // namespace tov
 
 // The order of checks, one rule for every id: the pointers, then the id,
-// then the size rule's answer, then the caller's size.
+// then the size rule's answer, then the caller's size; nothing behind the
+// table.
 DaxResult DaxTOVLensParser::GetPropertySize(std::uint32_t prop, std::uint32_t param, std::uint32_t param2,
                                             std::uint32_t param3, std::uint32_t* type, std::uint32_t* size) {
-  return AnswerPropertySize(tov::FindProperty(prop), OutPointersChecked::kBeforeTheId, *this,
-                            tov::Selector{param, param2, param3}, type, size);
+  return AnswerPropertySize(tov::FindProperty(prop), tov::kOrder, *this, tov::Selector{param, param2, param3}, type,
+                            size);
 }
 
 DaxResult DaxTOVLensParser::GetPropertyData(std::uint32_t prop, std::uint32_t param, std::uint32_t param2,
                                             std::uint32_t param3, std::uint32_t size, void* out) {
-  return AnswerPropertyData(tov::FindProperty(prop), *this, tov::Selector{param, param2, param3}, size, out);
+  return AnswerPropertyData(tov::FindProperty(prop), tov::kOrder, *this, tov::Selector{param, param2, param3}, size, out);
 }
 
 DaxResult DaxTOVLensParser::SetPropertyData(std::uint32_t prop, std::uint32_t param, std::uint32_t param2,
                                             std::uint32_t param3, std::uint32_t size, const void* data) {
-  return AnswerPropertySet(tov::FindProperty(prop), *this, tov::Selector{param, param2, param3}, size, data);
+  return AnswerPropertySet(tov::FindProperty(prop), tov::kOrder, *this, tov::Selector{param, param2, param3}, size, data);
 }

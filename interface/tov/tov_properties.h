@@ -42,6 +42,8 @@ struct Selector {
 };
 
 using PropertyRow = ::PropertyRow<DaxTOVLensParser, Selector>;
+// A null out-pointer of a size query answers 96 for every id.
+inline constexpr PropertyOrder<DaxTOVLensParser, Selector> kOrder{OutPointersChecked::kBeforeTheId};
 
 // The row of an id, or null for an id the kind does not know.
 const PropertyRow* FindProperty(std::uint32_t id);

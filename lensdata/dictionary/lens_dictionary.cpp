@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #include "framework/whole_file.h"
 #include "lensdata/builtin_tables.h"
@@ -13,22 +14,37 @@ namespace {
 
 std::mutex g_fill_mutex;
 
+// A file's bytes, or false when it is not there to read; no memory for them
+// is no verdict on the file, and throws.
+bool ReadDictionarySource(const char* path, WholeFile* file) {
+  const DaxResult read = ReadWholeFile(path, file);
+  if (read == kErrNoMemory) throw std::bad_alloc();
+  return read == kDaxOk;
+}
+
+// Filled beside the dictionary and handed over whole: a fill that runs out
+// of memory leaves the dictionary as it was (empty, so the next one tries
+// again) and throws, rather than passing the built-in records, or part of
+// a file, off as the dictionary.
 void FillLensDictionary(LensRecordList* dictionary) {
-  CopyBuiltinLensTable(dictionary, true);
-
-  WholeFile store;
-  if (ReadWholeFile(kLensDictionaryStorePath, &store) == kDaxOk) {
-    dictionary->clear();
-    DecodeLensStore(&store.bytes, store.delivered, dictionary);
+  LensRecordList filled;
+  CopyBuiltinLensTable(&filled, true);
+  {
+    WholeFile store;
+    if (ReadDictionarySource(kLensDictionaryStorePath, &store)) {
+      filled.clear();
+      DecodeLensStore(&store.bytes, store.delivered, &filled);
+    }
   }
-
-  WholeFile text;
-  if (ReadWholeFile(kLensDictionaryTextPath, &text) == kDaxOk) {
-    dictionary->clear();
-    ParseLensDictionaryText(text.bytes.data(), text.delivered, dictionary);
+  {
+    WholeFile text;
+    if (ReadDictionarySource(kLensDictionaryTextPath, &text)) {
+      filled.clear();
+      ParseLensDictionaryText(text.bytes.data(), text.delivered, &filled);
+    }
   }
-
-  FixDictionaryNames(dictionary);
+  FixDictionaryNames(&filled);
+  dictionary->swap(filled);
 }
 
 }  // namespace

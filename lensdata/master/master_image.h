@@ -31,6 +31,8 @@ class MasterImage {
 };
 
 // A store file that opens but cannot be read whole (a short or failed read,
-// no memory for it, more than 2 GiB) is never handed on: the built-in copy
-// takes its place. The image is not checked here; the readers bound it.
+// more than 2 GiB) is never handed on: the built-in copy takes its place.
+// Without memory for the file it throws std::bad_alloc: that says nothing of
+// the file, so the built-in copy must not pass for it. The image is not
+// checked here; the readers bound it.
 MasterImage LoadMasterImage();

@@ -71,25 +71,37 @@ CDaxLensMasterData::~CDaxLensMasterData() {
   // The tree of linked records goes with its head: the same-data chain's
   // first member with its own tree, then the variant chain's, then the
   // other-data chain's, each member after its own tree, as a destructor
-  // that deleted its chains would go. Taken from a list rather than by
-  // recursion, so a long chain costs no deep stack: the list, read
-  // backwards, is that order.
-  std::vector<CDaxLensMasterData*> order;
-  std::vector<CDaxLensMasterData*> pending;
-  auto take_chains = [&pending](CDaxLensMasterData* record) {
+  // that deleted its chains would go. Walked without recursion (a long
+  // chain costs no deep stack) and without memory (a destructor that runs
+  // because memory ran out must not need any): going down, the link taken
+  // keeps the way back up (the record above; the head itself for the head);
+  // a record's trees go in order, so coming back up the first link it still
+  // holds is that way back. A record is deleted once it holds no links.
+  // The first of a record's links that holds one, in the order its trees go.
+  const auto first_link = [](CDaxLensMasterData* record) -> CDaxLensMasterData** {
     for (CDaxLensMasterData** link : {&record->same_data_, &record->variant_, &record->other_data_}) {
-      if (*link != nullptr) pending.push_back(*link);
-      *link = nullptr;
+      if (*link != nullptr) return link;
     }
+    return nullptr;
   };
-  take_chains(this);
-  while (!pending.empty()) {
-    CDaxLensMasterData* record = pending.back();
-    pending.pop_back();
-    order.push_back(record);
-    take_chains(record);
+  CDaxLensMasterData* above = nullptr;
+  CDaxLensMasterData* record = this;
+  for (;;) {
+    CDaxLensMasterData** down = first_link(record);
+    if (down != nullptr) {
+      CDaxLensMasterData* const below = *down;
+      *down = above != nullptr ? above : record;
+      above = record;
+      record = below;
+      continue;
+    }
+    if (record == this) break;
+    delete record;
+    record = above;
+    CDaxLensMasterData** back = first_link(record);
+    above = *back == record ? nullptr : *back;
+    *back = nullptr;
   }
-  for (auto at = order.rbegin(); at != order.rend(); ++at) delete *at;
 }
 
 DaxResult CDaxLensMasterData::ParseRecord(const std::uint8_t* data, std::uint64_t size, std::uint32_t selector,

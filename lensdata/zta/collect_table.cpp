@@ -1,6 +1,7 @@
 #include "lensdata/zta/collect_table.h"
 
 #include <cstring>
+#include <new>
 
 #include "framework/whole_file.h"
 #include "lensdata/builtin_tables.h"
@@ -62,18 +63,24 @@ void ParseCollectText(const std::uint8_t* data, std::size_t size, CollectRecordL
 }
 
 void LoadCollectTable() {
-  CollectRecordList& table = CollectTable();
-  table.clear();
-  WholeFile file;
-  if (ReadWholeFile(kCollectStorePath, &file) == kDaxOk) {
-    CScrambler().Scramble(file.bytes.data(), static_cast<std::int32_t>(file.bytes.size()));
-    ParseCollectText(file.bytes.data(), file.delivered, &table);
+  CollectRecordList table;
+  {
+    WholeFile file;
+    const DaxResult read = ReadWholeFile(kCollectStorePath, &file);
+    // No memory for the file is no verdict on it: the built-in rows must not
+    // stand in for a store file that is there.
+    if (read == kErrNoMemory) throw std::bad_alloc();
+    if (read == kDaxOk) {
+      CScrambler().Scramble(file.bytes.data(), static_cast<std::int32_t>(file.bytes.size()));
+      ParseCollectText(file.bytes.data(), file.delivered, &table);
+    }
   }
   if (table.empty()) {
     for (const CollectRecord* row = quvax::catalogue::kBuiltinCollectRows; row->fields[kCollectLensId] != -1; ++row) {
       table.push_back(*row);
     }
   }
+  CollectTable().swap(table);
 }
 
 const CollectRecord* FindCollectRecord(const CollectQuery& query) {

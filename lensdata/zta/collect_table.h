@@ -16,7 +16,8 @@ using CollectRecordList = std::vector<CollectRecord>;
 CollectRecordList& CollectTable();
 
 // Replaces the table: the file's rows (its first line is a heading), or the
-// built-in rows when the file gives none.
+// built-in rows when the file gives none. Without memory it throws
+// std::bad_alloc and the table stays as it was.
 void LoadCollectTable();
 
 // The rows of an unscrambled ".000C.bin". A line that does not hold all 21

@@ -39,6 +39,32 @@ constexpr Row kSetOnly{3, 0, nullptr, true, nullptr, Set};
 
 constexpr std::uint32_t kUntouched = 0xEEEEEEEE;
 
+// A kind with nothing behind its table.
+constexpr PropertyOrder<Probe> kNothingBehind{OutPointersChecked::kAfterTheId};
+
+// A kind that routes what its table does not answer (param = the routed
+// call's answer), clears a size query's outputs first and refuses a null
+// buffer before the id.
+DaxResult SizeElsewhere(Probe& probe, std::uint32_t param, std::uint32_t* type, std::uint32_t* size) {
+  probe.ran.push_back('S');
+  if (param == 0) {
+    *type = 5;
+    *size = 8;
+  }
+  return param;
+}
+DaxResult DataElsewhere(Probe& probe, std::uint32_t param, std::uint32_t, void*) {
+  probe.ran.push_back('G');
+  return param;
+}
+DaxResult SetElsewhere(Probe& probe, std::uint32_t param, std::uint32_t, const void*) {
+  probe.ran.push_back('T');
+  return param;
+}
+constexpr PropertyOrder<Probe> kRouting{OutPointersChecked::kBeforeTheId, SizeOutputs::kClearedFirst,
+                                        NullBuffer::kRefusedFirst,        SizeElsewhere,
+                                        DataElsewhere,                    SetElsewhere};
+
 TEST(PropertyTable, SizeQueryInEitherOrderOfPointers) {
   struct Case {
     const Row* row;
@@ -69,7 +95,7 @@ TEST(PropertyTable, SizeQueryInEitherOrderOfPointers) {
     Probe probe;
     probe.size_answer = c.size_answer;
     std::uint32_t type = kUntouched, size = kUntouched;
-    EXPECT_EQ(AnswerPropertySize(c.row, c.order, probe, 0u, c.type_given ? &type : nullptr,
+    EXPECT_EQ(AnswerPropertySize(c.row, PropertyOrder<Probe>{c.order}, probe, 0u, c.type_given ? &type : nullptr,
                                  c.size_given ? &size : nullptr),
               c.answer);
     EXPECT_EQ(type, c.type);
@@ -104,7 +130,7 @@ TEST(PropertyTable, DataCallChecksInItsOrder) {
     probe.size_answer = c.size_answer;
     probe.bytes = c.bytes;
     std::uint32_t out = kUntouched;
-    EXPECT_EQ(AnswerPropertyData(c.row, probe, 0x1234u, c.size, c.buffer ? &out : nullptr), c.answer);
+    EXPECT_EQ(AnswerPropertyData(c.row, kNothingBehind, probe, 0x1234u, c.size, c.buffer ? &out : nullptr), c.answer);
     EXPECT_EQ(probe.ran, c.ran);
     EXPECT_EQ(out, c.answer == 0 && c.bytes != 0 ? 0x1234u : kUntouched);
   }
@@ -112,11 +138,76 @@ TEST(PropertyTable, DataCallChecksInItsOrder) {
 
 TEST(PropertyTable, SetOnlyWhereTheRowHasOne) {
   Probe probe;
-  EXPECT_EQ(AnswerPropertySet(&kSetOnly, probe, 0u, 0, nullptr), 0u);
-  EXPECT_EQ(AnswerPropertySet(&kTypeOnly, probe, 0u, 4, &probe), 7u);
+  EXPECT_EQ(AnswerPropertySet(&kSetOnly, kNothingBehind, probe, 0u, 0, nullptr), 0u);
+  EXPECT_EQ(AnswerPropertySet(&kTypeOnly, kNothingBehind, probe, 0u, 4, &probe), 7u);
   const Row* none = nullptr;
-  EXPECT_EQ(AnswerPropertySet(none, probe, 0u, 4, &probe), 7u);
+  EXPECT_EQ(AnswerPropertySet(none, kNothingBehind, probe, 0u, 4, &probe), 7u);
   EXPECT_EQ(probe.ran, std::vector<char>{'t'});
+}
+
+TEST(PropertyTable, WhatTheTableDoesNotAnswerGoesElsewhere) {
+  struct SizeCase {
+    const Row* row;
+    bool pointers;
+    DaxResult size_answer;  // the row's rule
+    std::uint32_t param;    // the routed answer
+    DaxResult answer;
+    std::uint32_t type, size;
+    std::vector<char> ran;
+  };
+  const SizeCase sizes[] = {
+      {nullptr, false, kDaxOk, 0, 96, kUntouched, kUntouched, {}},  // the pointers before the id
+      {&kFull, false, kDaxOk, 0, 96, kUntouched, kUntouched, {}},
+      {nullptr, true, kDaxOk, 0, 0, 5, 8, {'S'}},
+      {nullptr, true, kDaxOk, 80, 80, 0, 0, {'S'}},  // cleared before it was asked
+      {&kSetOnly, true, kDaxOk, 2, 2, 0, 0, {'S'}},  // a row without a size rule
+      {&kFull, true, kDaxOk, 0, 0, 9, 4, {'s'}},
+      {&kFull, true, 34, 0, 34, 9, 0, {'s'}},        // refused: the row's type, no size
+      {&kTypeOnly, true, kDaxOk, 0, 0, 38, 0, {'s'}},
+  };
+  for (const SizeCase& c : sizes) {
+    SCOPED_TRACE(&c - sizes);
+    Probe probe;
+    probe.size_answer = c.size_answer;
+    std::uint32_t type = kUntouched, size = kUntouched;
+    EXPECT_EQ(AnswerPropertySize(c.row, kRouting, probe, c.param, c.pointers ? &type : nullptr, &size), c.answer);
+    EXPECT_EQ(type, c.type);
+    EXPECT_EQ(size, c.size);
+    EXPECT_EQ(probe.ran, c.ran);
+  }
+
+  struct DataCase {
+    const Row* row;
+    bool buffer;
+    std::uint32_t size;    // the caller's
+    std::uint32_t param;   // the routed answer
+    DaxResult answer;
+    std::vector<char> ran;
+  };
+  const DataCase data[] = {
+      {nullptr, false, 0, 0, 96, {}},  // the buffer before the id, whatever is needed
+      {&kFull, false, 0, 0, 96, {}},
+      {nullptr, true, 4, 80, 80, {'G'}},
+      {&kSetOnly, true, 4, 0, 0, {'G'}},
+      {&kTypeOnly, true, 0, 2, 2, {'s', 'G'}},  // the row sizes, the data comes from elsewhere
+      {&kFull, true, 3, 0, 100, {'s'}},
+      {&kFull, true, 4, 0, 0, {'s', 'g'}},
+  };
+  for (const DataCase& c : data) {
+    SCOPED_TRACE(&c - data);
+    Probe probe;
+    std::uint32_t out = kUntouched;
+    EXPECT_EQ(AnswerPropertyData(c.row, kRouting, probe, c.param, c.size, c.buffer ? &out : nullptr), c.answer);
+    EXPECT_EQ(probe.ran, c.ran);
+  }
+
+  Probe probe;
+  EXPECT_EQ(AnswerPropertySet(&kSetOnly, kRouting, probe, 0u, 0, nullptr), 0u);
+  EXPECT_EQ(AnswerPropertySet(&kFull, kRouting, probe, 0u, 0, nullptr), 0u);
+  EXPECT_EQ(AnswerPropertySet(&kTypeOnly, kRouting, probe, 80u, 4, &probe), 80u);
+  const Row* none = nullptr;
+  EXPECT_EQ(AnswerPropertySet(none, kRouting, probe, 2u, 4, &probe), 2u);
+  EXPECT_EQ(probe.ran, (std::vector<char>{'t', 't', 'T', 'T'}));
 }
 
 }  // namespace

@@ -371,6 +371,64 @@ TEST_F(LdtParserTest, NullOutAnswers96ForEveryDataCall) {
   EXPECT_EQ(parser_->GetPropertySize(ldt::kPropLensCount, 0, 0, 0, nullptr, nullptr), kErrInvalidParameter);
 }
 
+// The order in which the kind has always checked a call: a size query's
+// pointers before the id, both cleared before anything is asked (a refusal
+// leaves them defined, the type of an own id written whatever it answers);
+// a data call's buffer before the id; then the parser's own ids, the master
+// list's (bit 30) and last the adjust data's. An own id routes the calls its
+// row does not take: 0x40D sizes itself, its names come from the adjust data.
+TEST_F(LdtParserTest, TheOrderOfChecks) {
+  constexpr std::uint32_t kUntouched = 0xEEEEEEEE;
+  std::uint32_t type = kUntouched, size = kUntouched;
+  std::uint8_t out[128] = {};
+  auto sized = [&](std::uint32_t prop, DaxResult answer, std::uint32_t want_type, std::uint32_t want_size) {
+    type = kUntouched;
+    size = kUntouched;
+    EXPECT_EQ(Size(prop, 0, &type, &size), answer) << std::hex << prop;
+    EXPECT_EQ(type, want_type) << std::hex << prop;
+    EXPECT_EQ(size, want_size) << std::hex << prop;
+  };
+  // Nothing parsed, no camera: no master list, no adjust data.
+  parser_ = std::make_unique<CDaxFileParserLENS>();
+  for (const std::uint32_t prop : {ldt::kPropAddedLensLog, ldt::kPropLensName, ldt::kPropLensCount, kMaster | 0x1002u, 0x9999u}) {
+    EXPECT_EQ(Size(prop, 0, nullptr, &size), kErrInvalidParameter) << std::hex << prop;
+    EXPECT_EQ(Size(prop, 0, &type, nullptr), kErrInvalidParameter) << std::hex << prop;
+    EXPECT_EQ(Get(prop, 0, sizeof out, nullptr), kErrInvalidParameter) << std::hex << prop;
+    EXPECT_EQ(Get(prop, 0, 0, nullptr), kErrInvalidParameter) << std::hex << prop;
+  }
+  EXPECT_EQ(type, kUntouched);
+  EXPECT_EQ(size, kUntouched);
+  sized(ldt::kPropLensName, 0, kPropertyTypeFixedBlock, ldt::kLensNameSize);
+  sized(ldt::kPropUpdatedLensLog, kErrNotSupported, kPropertyTypeText, 0);
+  sized(ldt::kPropAddedLensLog, 0, kPropertyTypeText, 1);
+  sized(ldt::kPropCameraModel, kErrNotReady, 0, 0);  // set-only rows size through the adjust data
+  sized(kMaster | ldt::kPropLensCount, kErrNotReady, 0, 0);
+  sized(0x9999, kErrNotReady, 0, 0);
+  EXPECT_EQ(Get(ldt::kPropLensName, 0, sizeof out, out), kErrNotReady);
+  EXPECT_EQ(Get(ldt::kPropUpdatedLensLog, 0, sizeof out, out), kErrNotSupported);
+  EXPECT_EQ(Get(ldt::kPropAddedLensLog, 0, 0, out), kErrBufferTooSmall);
+  EXPECT_EQ(Get(kMaster | ldt::kPropLensCount, 0, sizeof out, out), kErrNotReady);
+  EXPECT_EQ(Set(kMaster | 0x1006, 0, sizeof out, out), kErrNotReady);
+  EXPECT_EQ(Set(ldt::kPropLensName, 0, sizeof out, out), 0u);  // without a camera a set changes nothing
+  EXPECT_EQ(Set(ldt::kPropAddedLensLog, 0, sizeof out, out), 0u);
+  EXPECT_EQ(Set(ldt::kPropCameraBlock, 0, sizeof out, out), kErrInvalidParameter);
+  EXPECT_EQ(Select(0), kErrInvalidParameter);  // the parser's own set, not the adjust data's 0
+
+  // With a camera the routed calls reach the adjust data.
+  Camera(kCamera3600);
+  ASSERT_EQ(SetName(0, kPrime), 0u);
+  sized(ldt::kPropLensName, 0, kPropertyTypeFixedBlock, ldt::kLensNameSize);
+  sized(ldt::kPropCameraModel, kErrPropertyNotAvailable, 0, 0);
+  sized(ldt::kPropLensCount, 0, kPropertyTypeU32, 4);
+  sized(0x9999, kErrPropertyNotAvailable, 0, 0);
+  char name[ldt::kLensNameSize] = {};
+  EXPECT_EQ(Get(ldt::kPropLensName, 0, 1, name), kErrBufferTooSmall);  // the adjust data's rule, not the row's 64
+  EXPECT_EQ(Get(ldt::kPropLensName, 0, sizeof name, name), 0u);
+  EXPECT_STREQ(name, kPrime);
+  EXPECT_EQ(Get(ldt::kPropUpdatedLensLog, 0, sizeof out, out), kErrNotSupported);
+  EXPECT_EQ(Get(ldt::kPropCameraModel, 0, sizeof out, out), kErrPropertyNotAvailable);
+}
+
 // Every lens information block handed out gets its status; only a block
 // actually written is completed.
 TEST_F(LdtParserTest, LensInformationCarriesItsDownloadStatus) {
