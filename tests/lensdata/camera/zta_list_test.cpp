@@ -12,23 +12,12 @@
 
 namespace {
 
-ZtaListItem Item(std::uint32_t lens_id, std::uint16_t focal, std::uint16_t code, std::uint16_t version,
-                 std::uint16_t file_id) {
-  ZtaListItem item{};
-  item.lens_id_low = static_cast<std::uint16_t>(lens_id);
-  item.lens_id_high = static_cast<std::uint16_t>(lens_id >> 16);
-  item.focal_length = focal;
-  item.extender_code = code;
-  item.version = version;
-  item.file_id = file_id;
-  return item;
-}
-
-const std::vector<ZtaListItem> kItems = {Item(0x00021234, 0, 1, 7, 501), Item(0x0456, 85, 0, 3, 502),
-                                         Item(0x0789, 0, 4, 15, 503)};
+const std::vector<ZtaListItem> kItems = {MakeZtaListItem(0x00021234, 0, 1, 7, 501),
+                                         MakeZtaListItem(0x0456, 85, 0, 3, 502),
+                                         MakeZtaListItem(0x0789, 0, 4, 15, 503)};
 
 TEST(ZtaList, ItemFieldsAtTheirOffsets) {
-  ZtaListItem item = Item(0xABCD1234, 85, 3, 0x0F0E, 0x0D0C);
+  ZtaListItem item = MakeZtaListItem(0xABCD1234, 85, 3, 0x0F0E, 0x0D0C);
   std::memcpy(item.unread, "\x01\x02\x03\x04", 4);
   std::uint8_t bytes[16];
   SpanWriter out(bytes, sizeof bytes);
@@ -54,7 +43,7 @@ TEST(ZtaList, UMExtenderCodeMap) {
     CCameraAsymmetryUMListItem um;
     std::vector<std::uint8_t> bytes(16);
     SpanWriter out(bytes.data(), bytes.size());
-    WriteZtaListItem(Item(1, 0, code, 0, 0), &out);
+    WriteZtaListItem(MakeZtaListItem(1, 0, code, 0, 0), &out);
     um.Read(bytes.data(), 16);
     EXPECT_EQ(um.GetExtenderCode(), expected[code]) << code;
   }
