@@ -24,6 +24,12 @@ DaxResult ReadWholeFile(const char* path, WholeFile* out) {
   return kDaxOk;
 }
 
+DaxResult ReadWholeFileOrThrow(const char* path, WholeFile* out) {
+  const DaxResult read = ReadWholeFile(path, out);
+  if (read == kErrNoMemory) throw std::bad_alloc();
+  return read;
+}
+
 DaxResult WriteWholeFile(const char* path, const std::uint8_t* data, std::size_t size) {
   if (size > 0xFFFFFFFFu) return kErrWriteFailed;
   DaxResult opened = kDaxOk;

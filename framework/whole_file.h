@@ -22,6 +22,11 @@ struct WholeFile {
 // memory for it, or 167 for a file larger than kMaxWholeFileSize.
 DaxResult ReadWholeFile(const char* path, WholeFile* out);
 
+// The same, for a reader that falls back to other data when its file is not
+// there: no memory for the file is no verdict on it, so that throws
+// std::bad_alloc instead of answering 3.
+DaxResult ReadWholeFileOrThrow(const char* path, WholeFile* out);
+
 // 0 when every byte was written, else the open code (163 when the platform
 // refuses), 3 when there is no memory for the stream, or 168 for a write
 // that fails or stops short.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "framework/text_chars.h"
 #include "framework/whole_file.h"
@@ -76,10 +75,10 @@ bool IsStorablePossessionName(std::string_view name) {
 void DaxAsymmetryUMParser::LoadPossessionLenses() {
   if (possession_) return;
   WholeFile file;
-  const DaxResult read = ReadWholeFile(PossessionFilePath().c_str(), &file);
   // No memory to read the file is not a missing file: an empty list would be
-  // saved over it when the reference goes. The list stays unloaded instead.
-  if (read == kErrNoMemory) throw std::bad_alloc();
+  // saved over it when the reference goes. It throws, and the list stays
+  // unloaded instead.
+  const DaxResult read = ReadWholeFileOrThrow(PossessionFilePath().c_str(), &file);
   PossessionFileContent content{detect_from_camera_, detect_from_download_, {}};
   // A missing or unreadable file leaves the list empty and the switches as they are.
   if (read == kDaxOk) ParsePossessionText(file.bytes.data(), file.delivered, &content);

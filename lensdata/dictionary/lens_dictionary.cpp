@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <mutex>
-#include <new>
 
 #include "framework/whole_file.h"
 #include "lensdata/builtin_tables.h"
@@ -14,14 +13,6 @@ namespace {
 
 std::mutex g_fill_mutex;
 
-// A file's bytes, or false when it is not there to read; no memory for them
-// is no verdict on the file, and throws.
-bool ReadDictionarySource(const char* path, WholeFile* file) {
-  const DaxResult read = ReadWholeFile(path, file);
-  if (read == kErrNoMemory) throw std::bad_alloc();
-  return read == kDaxOk;
-}
-
 // Filled beside the dictionary and handed over whole: a fill that runs out
 // of memory leaves the dictionary as it was (empty, so the next one tries
 // again) and throws, rather than passing the built-in records, or part of
@@ -31,14 +22,14 @@ void FillLensDictionary(LensRecordList* dictionary) {
   CopyBuiltinLensTable(&filled, true);
   {
     WholeFile store;
-    if (ReadDictionarySource(kLensDictionaryStorePath, &store)) {
+    if (ReadWholeFileOrThrow(kLensDictionaryStorePath, &store) == kDaxOk) {
       filled.clear();
       DecodeLensStore(&store.bytes, store.delivered, &filled);
     }
   }
   {
     WholeFile text;
-    if (ReadDictionarySource(kLensDictionaryTextPath, &text)) {
+    if (ReadWholeFileOrThrow(kLensDictionaryTextPath, &text) == kDaxOk) {
       filled.clear();
       ParseLensDictionaryText(text.bytes.data(), text.delivered, &filled);
     }

@@ -1,7 +1,5 @@
 #include "lensdata/master/master_image.h"
 
-#include <new>
-
 #include "framework/whole_file.h"
 #include "lensdata/store/store_file.h"
 #include "lensdata/store/store_paths.h"
@@ -16,11 +14,9 @@ constexpr std::uint32_t kMasterResourceId = 128;
 MasterImage LoadMasterImage() {
   MasterImage image;
   WholeFile file;
-  const DaxResult read = ReadWholeFile(kLensMasterStorePath, &file);
-  // No memory for the store file is no verdict on it: the built-in copy must
-  // not stand in for a file that is there.
-  if (read == kErrNoMemory) throw std::bad_alloc();
-  if (read == kDaxOk && file.delivered == file.bytes.size()) {
+  // Without memory for the store file the built-in copy must not stand in
+  // for a file that is there: that throws.
+  if (ReadWholeFileOrThrow(kLensMasterStorePath, &file) == kDaxOk && file.delivered == file.bytes.size()) {
     image.store_ = std::move(file.bytes);
     quvax::store::ScrambleWhole(&image.store_);
     image.source_ = MasterImageSource::kStore;

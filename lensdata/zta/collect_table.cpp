@@ -1,7 +1,6 @@
 #include "lensdata/zta/collect_table.h"
 
 #include <cstring>
-#include <new>
 
 #include "framework/whole_file.h"
 #include "lensdata/builtin_tables.h"
@@ -66,11 +65,9 @@ void LoadCollectTable() {
   CollectRecordList table;
   {
     WholeFile file;
-    const DaxResult read = ReadWholeFile(kCollectStorePath, &file);
-    // No memory for the file is no verdict on it: the built-in rows must not
-    // stand in for a store file that is there.
-    if (read == kErrNoMemory) throw std::bad_alloc();
-    if (read == kDaxOk) {
+    // Without memory for the file the built-in rows must not stand in for a
+    // store file that is there: that throws.
+    if (ReadWholeFileOrThrow(kCollectStorePath, &file) == kDaxOk) {
       CScrambler().Scramble(file.bytes.data(), static_cast<std::int32_t>(file.bytes.size()));
       ParseCollectText(file.bytes.data(), file.delivered, &table);
     }
