@@ -4,7 +4,10 @@
 // handle's attributes, listed through its handle and deleted through it.
 // A folder is held, from its listing until it is removed, with a share mode
 // that lets nobody rename or delete it; so while the wipe is below a folder,
-// the path through the held folders names what the wipe opened.
+// the path through the held folders names what the wipe opened. Where a
+// link still opens as its target (Wine's symbolic links carry no reparse
+// point), the name the system gives what was opened is not the one it was
+// opened by, and the entry stays.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
@@ -101,6 +104,50 @@ std::string Narrowed(const std::wstring& text) {
   return narrow;
 }
 
+// What the handle has open, as the system names it; empty when it names none.
+std::wstring FinalPath(const Handle& handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size = ::GetFinalPathNameByHandleW(handle.get(), &path[0], static_cast<DWORD>(path.size()),
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (size == 0) return std::wstring();
+    if (size < path.size()) {
+      path.resize(size);
+      return path;
+    }
+    path.resize(size);  // the size it needs, its terminator included
+  }
+}
+
+std::wstring Below(const std::wstring& folder, const std::wstring& name) {
+  if (!folder.empty() && folder.back() != L'\\') return folder + L'\\' + name;
+  return folder + name;
+}
+
+// Whether the handle has open the entry of that name in the folder whose
+// final path is given; true when the system named neither.
+bool OpenedAsNamed(const Handle& handle, const std::wstring& folder_final, const std::wstring& name) {
+  if (folder_final.empty()) return true;
+  const std::wstring expected = Below(folder_final, name);
+  const std::wstring opened = FinalPath(handle);
+  return ::CompareStringOrdinal(opened.c_str(), static_cast<int>(opened.size()), expected.c_str(),
+                                static_cast<int>(expected.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The final path of the folder holding the named one, as the caller names
+// it (the tree's own place is checked against it); empty when there is none.
+std::wstring HolderFinalPath(const std::wstring& folder, std::wstring* name) {
+  std::wstring path = folder;
+  while (path.size() > 1 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+  const std::size_t separator = path.find_last_of(L"\\/");
+  if (separator == std::wstring::npos) return std::wstring();
+  *name = path.substr(separator + 1);
+  path.resize(separator + 1);
+  const Handle holder(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE, kFileShare, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return holder ? FinalPath(holder) : std::wstring();
+}
+
 struct Entry {
   std::wstring name;
   DWORD attributes;
@@ -111,6 +158,7 @@ struct Entry {
 struct Level {
   Handle folder;
   std::wstring wide_path;
+  std::wstring final_path;  // as the system names it; empty when it names none
   std::string path;  // the library's text for it, for the deletion seam
   std::vector<Entry> entries;
   std::size_t next = 0;
@@ -133,8 +181,8 @@ void ListByHandle(const Handle& folder, std::vector<Entry>* entries) {
   }
 }
 
-Level Listed(Handle folder, std::wstring wide_path, std::string path) {
-  Level level{std::move(folder), std::move(wide_path), std::move(path), {}, 0};
+Level Listed(Handle folder, std::wstring wide_path, std::wstring final_path, std::string path) {
+  Level level{std::move(folder), std::move(wide_path), std::move(final_path), std::move(path), {}, 0};
   ListByHandle(level.folder, &level.entries);
   return level;
 }
@@ -145,9 +193,11 @@ bool DeleteFolderTree(const char* folder) {
   if (folder == nullptr || *folder == '\0') return false;
   const std::wstring wide_folder = Widened(folder);
   if (wide_folder.empty()) return false;
+  std::wstring root_name;
+  const std::wstring holder_final = HolderFinalPath(wide_folder, &root_name);
   Handle root = OpenAsItself(wide_folder, true);
   DWORD attributes = 0;
-  if (!root || !Attributes(root, &attributes)) return false;
+  if (!root || !Attributes(root, &attributes) || !OpenedAsNamed(root, holder_final, root_name)) return false;
   // A tree that is itself a link goes as a link: where it points is not
   // this tree's to delete. Anything else that is no folder stays.
   if (IsLinkAttributes(attributes)) return !DeleteRefusedForTesting(folder) && DeleteByHandle(root);
@@ -156,7 +206,8 @@ bool DeleteFolderTree(const char* folder) {
   // Depth first with a stack of its own, one held folder a level; a folder
   // is deleted once everything listed in it has been tried.
   std::vector<Level> open;
-  open.push_back(Listed(std::move(root), wide_folder, folder));
+  std::wstring root_final = holder_final.empty() ? std::wstring() : Below(holder_final, root_name);
+  open.push_back(Listed(std::move(root), wide_folder, std::move(root_final), folder));
   bool removed = false;
   while (!open.empty()) {
     Level& top = open.back();
@@ -171,7 +222,7 @@ bool DeleteFolderTree(const char* folder) {
     // Opened as the listing saw it; what it is now decides.
     const bool as_folder = IsFolderAttributes(entry.attributes);
     Handle handle = OpenAsItself(wide_path, as_folder);
-    if (!handle || !Attributes(handle, &attributes)) continue;
+    if (!handle || !Attributes(handle, &attributes) || !OpenedAsNamed(handle, top.final_path, entry.name)) continue;
     if (!IsFolderAttributes(attributes)) {
       if (!DeleteRefusedForTesting(path.c_str())) DeleteByHandle(handle);
       continue;
@@ -179,7 +230,8 @@ bool DeleteFolderTree(const char* folder) {
     // A folder in the place of a file listed before: not held the way a
     // folder is entered, so it stays.
     if (!as_folder) continue;
-    open.push_back(Listed(std::move(handle), std::move(wide_path), std::move(path)));
+    std::wstring final_path = top.final_path.empty() ? std::wstring() : Below(top.final_path, entry.name);
+    open.push_back(Listed(std::move(handle), std::move(wide_path), std::move(final_path), std::move(path)));
   }
   return removed;
 }
