@@ -8,21 +8,20 @@
 // link still opens as its target (Wine's symbolic links carry no reparse
 // point), the name the system gives what was opened is not the one it was
 // opened by, and the entry stays.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
-// The system's A/W name macros would rename the file layer's own calls.
-#undef DeleteFile
-#undef RemoveDirectory
-#undef CreateDirectory
-
 #include "platform/folder_tree.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
+// Before the system header, whose A/W name macros would rename its calls.
 #include "platform/file.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 
 namespace quvax::platform {
 namespace {
