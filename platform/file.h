@@ -74,12 +74,8 @@ struct DirectoryEntry {
   bool is_link = false;  // symbolic link or junction: never followed by the library
 };
 
-enum class FollowLink { Yes, No };
-
 // The entries of a folder, without "." and "..", in the platform's order.
-// With FollowLink::No a folder that is itself a link (or junction, or other
-// reparse point) is not listed: the answer is false, as for a missing folder.
-bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries, FollowLink follow = FollowLink::Yes);
+bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries);
 
 // What tells whether a folder's entries may have changed: which folder it is
 // and the times the system keeps for it. Two equal stamps of one path mean
@@ -108,13 +104,6 @@ std::int64_t FileClockNow();
 // now pass for old ones. 0 restores it.
 void SetFileClockOffsetForTesting(std::int64_t offset);
 std::int64_t FileClockOffsetForTesting();
-
-// True when the path itself is a symbolic link, junction or other reparse
-// point, whatever it points at (or whether it points anywhere).
-bool IsLink(const char* path);
-// Removes a link itself, to a file or to a folder, never what it points at;
-// false for a path that is not a link.
-bool RemoveLink(const char* path);
 
 // The platform path a library path stands for. On POSIX "X:..." maps to
 // $QUVAX_ROOT/drive_x/... (QUVAX_ROOT defaults to $HOME/.quvax) with

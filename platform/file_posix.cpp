@@ -243,28 +243,12 @@ std::int64_t FileClockNow() {
   return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec + FileClockOffsetForTesting();
 }
 
-bool IsLink(const char* path) {
-  const std::string native = NativePath(path);
-  struct stat st;
-  return !native.empty() && ::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-bool RemoveLink(const char* path) {
-  // A link is a name like a file's: unlinking it leaves its target alone.
-  if (DeleteRefusedForTesting(path) || !IsLink(path)) return false;
-  return ::unlink(NativePath(path).c_str()) == 0;
-}
-
-bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries, FollowLink follow) {
+bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries) {
   const std::string native = NativePath(folder);
   if (native.empty()) return false;
-  // Opened without following a last link, then listed through that very
-  // handle: a folder swapped for a link in between is not listed either.
-  int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
-  if (follow == FollowLink::No) flags |= O_NOFOLLOW;
   int fd;
   do {
-    fd = ::open(native.c_str(), flags);
+    fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), ::closedir);

@@ -206,23 +206,8 @@ std::int64_t FileClockNow() {
   return Nanoseconds(now) + FileClockOffsetForTesting();
 }
 
-bool IsLink(const char* path) {
-  if (path == nullptr || *path == '\0') return false;
-  const DWORD attributes = ::GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
-
-bool RemoveLink(const char* path) {
-  if (DeleteRefusedForTesting(path) || !IsLink(path)) return false;
-  // A folder link or junction goes with RemoveDirectory, which removes the
-  // link and never its target's contents; a file link goes like a file.
-  if (IsFolder(path)) return ::RemoveDirectoryA(path) != FALSE;
-  return ::DeleteFileA(path) != FALSE;
-}
-
-bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries, FollowLink follow) {
+bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries) {
   if (folder == nullptr || *folder == '\0' || entries == nullptr) return false;
-  if (follow == FollowLink::No && IsLink(folder)) return false;
   std::string pattern(folder);
   if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
   pattern += '*';

@@ -12,6 +12,7 @@
 #include "lensdata/zta/download_folder.h"
 #include "lensdata/store/store_paths.h"
 #include "platform/file.h"
+#include "platform/folder_tree.h"
 
 namespace {
 
@@ -22,20 +23,6 @@ constexpr std::uint32_t kMaxDownloadFolderText = 32768;
 std::atomic<bool> g_wipe_unfinished{false};
 
 char Fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-// One folder of the tree being deleted, with the entries still to go.
-struct OpenFolder {
-  std::string path;
-  std::vector<quvax::platform::DirectoryEntry> entries;
-  std::size_t next = 0;
-};
-
-OpenFolder ListForDeletion(std::string path) {
-  OpenFolder folder{std::move(path), {}, 0};
-  // A folder that became a link since it was listed is not entered.
-  quvax::platform::ListDirectory(folder.path.c_str(), &folder.entries, quvax::platform::FollowLink::No);
-  return folder;
-}
 
 }  // namespace
 
@@ -94,34 +81,7 @@ void WipeStore() {
   g_wipe_unfinished.store(false);
 }
 
-bool DeleteFolderTree(const std::string& folder) {
-  namespace platform = quvax::platform;
-  // A tree that is itself a link goes as a link: where it points is not
-  // this tree's to delete.
-  if (platform::IsLink(folder.c_str())) return platform::RemoveLink(folder.c_str());
-  // Depth first with a stack of its own, so no depth is too deep; a folder
-  // is removed once everything listed in it has been tried.
-  std::vector<OpenFolder> open;
-  open.push_back(ListForDeletion(folder));
-  bool removed = false;
-  while (!open.empty()) {
-    OpenFolder& top = open.back();
-    if (top.next == top.entries.size()) {
-      removed = platform::RemoveDirectory(top.path.c_str());
-      open.pop_back();
-      continue;
-    }
-    const platform::DirectoryEntry& entry = top.entries[top.next++];
-    std::string path = top.path + "/" + entry.name;
-    if (platform::DeleteFile(path.c_str())) continue;
-    if (entry.is_link || platform::IsLink(path.c_str())) {
-      platform::RemoveLink(path.c_str());
-      continue;
-    }
-    open.push_back(ListForDeletion(std::move(path)));
-  }
-  return removed;
-}
+bool DeleteFolderTree(const std::string& folder) { return quvax::platform::DeleteFolderTree(folder.c_str()); }
 
 bool MatchesFilePattern(const char* name, const char* pattern) {
   // Iterative '*' matching with one backtrack point: linear in practice,

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <string>
@@ -18,8 +19,12 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 #endif
 
 namespace {
@@ -82,6 +87,18 @@ TEST_F(HostileFolder, DeleteFolderTreeAnswersWhetherTheFolderWent) {
   EXPECT_TRUE(DeleteFolderTree(InFolder("tree")));
   EXPECT_FALSE(root_.Exists(InFolder("tree")));
   EXPECT_FALSE(DeleteFolderTree(InFolder("no such tree")));
+  // A file that stays keeps the folders above it, and the answer says so.
+  root_.Write(InFolder("tree/a/b/locked.bin"), std::string("x"));
+  root_.Write(InFolder("tree/a/gone.bin"), std::string("x"));
+  quvax::platform::SetDeleteFailureForTesting([](const char* path) { return std::strstr(path, "locked") != nullptr; });
+  EXPECT_FALSE(DeleteFolderTree(InFolder("tree")));
+  quvax::platform::SetDeleteFailureForTesting(nullptr);
+  EXPECT_TRUE(root_.Exists(InFolder("tree/a/b/locked.bin")));
+  EXPECT_FALSE(root_.Exists(InFolder("tree/a/gone.bin")));
+  // A file in the tree's place is no tree: it stays.
+  root_.Write(InFolder("plain"), std::string("x"));
+  EXPECT_FALSE(DeleteFolderTree(InFolder("plain")));
+  EXPECT_EQ(root_.Read(InFolder("plain")), "x");
 }
 
 #ifndef _WIN32
@@ -151,6 +168,58 @@ TEST_F(HostileFolder, PipeAsDownloadFolderFileKeepsTheDefaultInMemoryOnly) {
   ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
+
+// A local writer exchanges a folder of the tree with a link to a folder
+// outside, whose files have the same names, over and over while the wipe
+// runs: whatever the wipe had opened or listed, it deletes nothing outside.
+class FolderSwappedForALink : public HostileFolder, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FolderSwappedForALink, WipeDeletesNothingOutside) {
+  constexpr int kFiles = 400;
+  constexpr int kTrials = 20;
+  TempDir outside;
+  const std::filesystem::path target = outside.path() / "target";
+  const std::filesystem::path link = outside.path() / "link";
+  std::filesystem::create_directory(target);
+  auto fill = [](const std::filesystem::path& folder) {
+    for (int i = 0; i < kFiles; ++i) {
+      const int fd = ::open((folder / ("f" + std::to_string(i))).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+      ASSERT_GE(fd, 0);
+      ::close(fd);
+    }
+  };
+  const std::filesystem::path swapped = root_.Native(InFolder(GetParam()));
+  int outside_deleted = 0;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    fill(target);
+    std::filesystem::create_directories(swapped);
+    fill(swapped);
+    std::filesystem::create_directory_symlink(target, link);
+    std::atomic<bool> stop{false};
+    std::atomic<int> swaps{0};
+    std::thread swapper([&] {
+      while (!stop.load()) {
+        if (::renameat2(AT_FDCWD, swapped.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE) == 0) ++swaps;
+      }
+    });
+    while (swaps.load() < 2) std::this_thread::yield();
+    WipeStore();
+    stop = true;
+    swapper.join();
+    // Whichever place the folder and the link ended in, neither is the target.
+    std::filesystem::remove_all(link);
+    std::filesystem::remove_all(root_.Native(InFolder("CAMZTA")));
+    int left = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(target)) ++left;
+    outside_deleted += kFiles - left;
+  }
+  EXPECT_EQ(outside_deleted, 0) << "of " << kFiles * kTrials << " outside files over " << kTrials << " wipes";
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileFolder, FolderSwappedForALink, ::testing::Values("CAMZTA/sub", "CAMZTA"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.index == 0 ? "InsideTheTree" : "TheTreeItself");
+                         });
 
 TEST_F(HostileFolder, DrivePathsNeverClimbOutOfTheirDrive) {
   ASSERT_EQ(QuvaxInitialize(), 0u);
