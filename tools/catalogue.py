@@ -267,6 +267,29 @@ class Catalogue:
                     break
         return problems
 
+    def _check_second_ids(self, ids):
+        # A record always marked as a repeat passes a camera's status to the
+        # nearest record before it without the mark: that must be the same
+        # lens under its first id (the same focal lengths, F-number and
+        # category), whose master record comes first in file order, so that
+        # the order of the '.AUM' records (which keeps equal records in file
+        # order) puts it right before.
+        def shape(r):
+            return (r["tele"], r["wide"], r["fnumber"], r["flags"] & 0xFFFF)
+        master_ids = [m["id"] for m in self.master]
+        problems = []
+        for ident in ids:
+            records = [r for r in self.dictionary if r["id"] == ident]
+            twins = {r["id"] for r in self.dictionary for own in records
+                     if r["id"] not in ids and shape(r) == shape(own) and r["name"] == own["name"]}
+            first = [t for t in twins if t in master_ids and ident in master_ids
+                     and master_ids.index(t) < master_ids.index(ident)]
+            if len(records) != 1 or not first:
+                problems.append(f"aum: always_duplicate_lens_ids: 0x{ident:04X} is not a lens known under a second "
+                                "id: one record, the name, focal lengths, F-number and category of a lens whose "
+                                "master record comes first")
+        return problems
+
     def _check_collect(self):
         problems = []
         c = self.collect
@@ -473,6 +496,8 @@ class Catalogue:
         ids = [number(v.strip()) for v in a["always_duplicate_lens_ids"].split(",")]
         if len(ids) != 3 or len(set(ids)) != 3 or not set(ids) <= {r["id"] for r in self.dictionary}:
             problems.append("aum: always_duplicate_lens_ids must name three distinct lens ids of the dictionary")
+        else:
+            problems += self._check_second_ids(ids)
         alias = [number(v.strip()) for v in a["data_code_alias"].split(",")]
         codes = {r["code"] for r in self.dictionary if r["code"]}
         if len(alias) != 2 or not all(0 < c <= 9999 for c in alias) or alias[0] in codes or alias[1] not in codes:

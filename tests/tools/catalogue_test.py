@@ -53,6 +53,22 @@ class Refusals(unittest.TestCase):
             with self.subTest(other=other), self.assertRaisesRegex(catalogue.CatalogueError, "normalized_family_name rewrites"):
                 edited(row, row.replace(name, other))
 
+    def test_an_always_repeated_lens_that_is_no_second_id(self):
+        key = "always_duplicate_lens_ids = "
+        with open(SOURCE, encoding="ascii") as f:
+            line = next(l for l in f.read().split("\n") if l.startswith(key))
+        ids = line[len(key):].split(", ")
+        # A lens of its own (the record sorting before it is another lens),
+        # and a second id whose tele end is not its first id's.
+        for replaced in ("0x7B9D", "0x69F0"):
+            with self.subTest(replaced=replaced), self.assertRaisesRegex(catalogue.CatalogueError, "always_duplicate"):
+                edited(line, key + ", ".join([replaced] + ids[1:]))
+        # A second id named apart from its first.
+        row = dictionary_row(0x4381, 85)
+        self.assertIn("0x4381", ids)
+        with self.assertRaisesRegex(catalogue.CatalogueError, "always_duplicate"):
+            edited(row, row.replace("Prime 85mm f1.8", "Prime 85mm f1.8 N"))
+
 
 if __name__ == "__main__":
     unittest.main()
