@@ -300,6 +300,12 @@ TEST_F(LdtParserTest, EachMasterLensAddedByItsNameIsThatLens) {
       in.Seek(kCameraEntryTableOffset);
       EXPECT_EQ(in.U16(), lens_id) << name;
     }
+    // The family's lens and its successor go into one camera side by side.
+    ASSERT_EQ(Set(ldt::kPropLensName, 0, 0, ""), 0u);
+    ASSERT_EQ(SetName(0, quvax::catalogue::kNormalizedFamilyName), 0u);
+    ASSERT_EQ(SetName(1, "Tele Zoom II 70-200mm f2.8"), 0u);
+    ASSERT_EQ(Count(), 2u);
+    EXPECT_NE(Info(ldt::kPropLensInfo, 0).lens_id_data_code >> 16, Info(ldt::kPropLensInfo, 1).lens_id_data_code >> 16);
   }
 }
 
