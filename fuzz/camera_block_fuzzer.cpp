@@ -3,9 +3,9 @@
 // generation (3500 for a 3600 body, 3900, 3900 Ex and 3900 Narrow for a
 // 3900 and a 3901 body); the rest is the block. A block that reads gives
 // distinct display names the master list holds; its rebuilt block (when it
-// has room) has the generation's size, reads back to the same names in the
-// same order, and rebuilds to itself when the camera gave the generation's
-// capacity word. An Ex block is also compared with the master data's
+// has room) has the generation's size and capacity word, whatever word the
+// camera gave, reads back to the same names in the same order and
+// rebuilds to itself. An Ex block is also compared with the master data's
 // versions (the marks it leaves in the master list change no name, block
 // or entry the other checks look at).
 #include <cstring>
@@ -121,10 +121,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> rebuilt = Rebuilt(adjust.get(), &written);
   if (written == 3) return 0;  // more lens blocks or entries than the block holds
   QUVAX_FUZZ_CHECK(written == 0 && rebuilt.size() == adjust->GetLayout().block_size);
-  // A camera's capacity word is written back while the lens area stays
-  // where the generation has it; only a block of the generation's own
-  // capacity reads back as it was written.
-  if (adjust->GetEntryCapacity() != adjust->GetLayout().entry_capacity) return 0;
+  // Whatever capacity word the camera gave, the rebuilt block carries the
+  // generation's own and reads back as it was written.
+  ByteReader header_bytes(rebuilt.data(), rebuilt.size());
+  CameraBlockHeader header;
+  QUVAX_FUZZ_CHECK(ReadCameraBlockHeader(&header_bytes, &header) &&
+                   header.entry_capacity == adjust->GetLayout().entry_capacity);
   std::unique_ptr<CLensAdjustData> again = Adjust(generation);
   QUVAX_FUZZ_CHECK(again->ReadCameraBlock(rebuilt.data(), static_cast<std::uint32_t>(rebuilt.size()), master) == 0);
   QUVAX_FUZZ_CHECK(Names(*again) == names);

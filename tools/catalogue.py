@@ -27,6 +27,8 @@ MASTER_BLOCK_SIZES = (32, 832, 16, 224, 1600, 48)
 MASTER_RECORDS = 262
 MASTER_FIELDS = 10
 EXTENDER_FLAGS = 0x2000000 | 0x4000000
+# The extender suffixes the adjust data's name rule keeps, in the order it looks for them.
+NORMALIZED_SUFFIXES = ("+2x III", "+1.4x III", "+2x", "+2.0x", "+1.4x")
 VARIANT_WIDE_END = 70
 
 # The camera model table's shape: the columns of a profile, the ids per
@@ -218,12 +220,75 @@ class Catalogue:
             family = n.get("normalized_family_name", "")
             if len(family) != 23 or not any(r["name"] == family for r in d):
                 problems.append("names: normalized_family_name is not a dictionary name of 23 characters")
+            else:
+                problems += self._check_family_rule()
             variant = number(n["variant_lens_id"])
             if not any(r["id"] == variant and r["wide"] == 70 for r in d):
                 problems.append("names: variant_lens_id has no record with a wide end of 70")
         if problems:
             raise CatalogueError(f"{self.path}:\n  " + "\n  ".join(problems))
 
+
+    def display_name(self, record):
+        """A dictionary record's name as the lens dictionary holds it."""
+        n = self.names
+        return n["combined_name"] if record["name"] == n["dictionary_fixed_name"] else record["name"]
+
+    def normalized_name(self, name):
+        """The adjust data's rule for the one lens family a host may spell in several ways."""
+        family = self.names["normalized_family_name"]
+        if not name.startswith(family):
+            return name
+        suffix = next((s for s in NORMALIZED_SUFFIXES if s in name), None)
+        return family if suffix is None else f"{family} {suffix}"
+
+    def _check_family_rule(self):
+        # The rule rewrites every name that begins with the family's base:
+        # each such name, with any extender suffix a display name takes,
+        # must be one of the family's own lens.
+        family = self.names["normalized_family_name"]
+        own = {r["id"] for r in self.dictionary if self.display_name(r) == family}
+        n = self.names
+        suffixes = [""] + [" " + s for s in NORMALIZED_SUFFIXES] + [
+            f" + {n['newer_mount_extender_14x']}", f" + {n['newer_mount_extender_2x']}",
+            f" + {n['newer_mount_extender_14x']} + {n['newer_mount_extender_2x']}"]
+        problems = []
+        seen = set()
+        for r in self.dictionary:
+            if r["id"] in own or (r["id"], r["name"]) in seen:
+                continue
+            seen.add((r["id"], r["name"]))
+            for suffix in suffixes:
+                name = self.display_name(r) + suffix
+                if name.startswith(family):
+                    problems.append(f"names: normalized_family_name rewrites {name!r} of lens 0x{r['id']:04X} to "
+                                    f"{self.normalized_name(name)!r}, a name of lens "
+                                    + ", ".join(f"0x{i:04X}" for i in sorted(own)))
+                    break
+        return problems
+
+    def _check_second_ids(self, ids):
+        # A record always marked as a repeat passes a camera's status to the
+        # nearest record before it without the mark: that must be the same
+        # lens under its first id (the same focal lengths, F-number and
+        # category), whose master record comes first in file order, so that
+        # the order of the '.AUM' records (which keeps equal records in file
+        # order) puts it right before.
+        def shape(r):
+            return (r["tele"], r["wide"], r["fnumber"], r["flags"] & 0xFFFF)
+        master_ids = [m["id"] for m in self.master]
+        problems = []
+        for ident in ids:
+            records = [r for r in self.dictionary if r["id"] == ident]
+            twins = {r["id"] for r in self.dictionary for own in records
+                     if r["id"] not in ids and shape(r) == shape(own) and r["name"] == own["name"]}
+            first = [t for t in twins if t in master_ids and ident in master_ids
+                     and master_ids.index(t) < master_ids.index(ident)]
+            if len(records) != 1 or not first:
+                problems.append(f"aum: always_duplicate_lens_ids: 0x{ident:04X} is not a lens known under a second "
+                                "id: one record, the name, focal lengths, F-number and category of a lens whose "
+                                "master record comes first")
+        return problems
 
     def _check_collect(self):
         problems = []
@@ -431,6 +496,8 @@ class Catalogue:
         ids = [number(v.strip()) for v in a["always_duplicate_lens_ids"].split(",")]
         if len(ids) != 3 or len(set(ids)) != 3 or not set(ids) <= {r["id"] for r in self.dictionary}:
             problems.append("aum: always_duplicate_lens_ids must name three distinct lens ids of the dictionary")
+        else:
+            problems += self._check_second_ids(ids)
         alias = [number(v.strip()) for v in a["data_code_alias"].split(",")]
         codes = {r["code"] for r in self.dictionary if r["code"]}
         if len(alias) != 2 or not all(0 < c <= 9999 for c in alias) or alias[0] in codes or alias[1] not in codes:

@@ -308,10 +308,10 @@ DaxResult CLensAdjustData::WriteCameraBlock(void* buffer, const std::uint32_t* s
     if (master == nullptr) return kErrNotReady;
     PlanLensTree(master);
   }
-  // The entries fit the table the written header describes, and the
-  // generation's limits hold whatever capacity word the camera gave.
-  const std::uint32_t entry_limit = std::min<std::uint32_t>(WrittenEntryCapacity(), layout_.entry_capacity);
-  if (plan_.size() > layout_.lens_block_capacity || plan_entries_.size() > entry_limit) return kNoRoom;
+  // The header written is the generation's own, whatever capacity word the
+  // camera's block gave: its lens area is where the lens blocks are
+  // written, so the rebuilt block reads again through its own header.
+  if (plan_.size() > layout_.lens_block_capacity || plan_entries_.size() > layout_.entry_capacity) return kNoRoom;
 
   std::uint16_t version = layout_.start_version;
   std::uint16_t master_version = 0;
@@ -319,7 +319,7 @@ DaxResult CLensAdjustData::WriteCameraBlock(void* buffer, const std::uint32_t* s
       owner_->GetPropertyData(kPropMasterVersion, 0, sizeof master_version, &master_version) == kDaxOk) {
     version = master_version;
   }
-  CameraBlockHeader header = MakeCameraBlockHeader(layout_, version, WrittenEntryCapacity());
+  CameraBlockHeader header = MakeCameraBlockHeader(layout_, version, static_cast<std::uint16_t>(layout_.entry_capacity));
   header.entries_in_use = static_cast<std::uint16_t>(plan_entries_.size());
   std::memset(buffer, 0, layout_.block_size);
   SpanWriter out(buffer, layout_.block_size);
@@ -509,7 +509,6 @@ DaxResult CLensAdjustData::CompareCameraVersions(const void*, std::uint32_t) { r
 DaxResult CLensAdjustData::SetCameraZtaList(const void*, std::uint32_t) { return kErrNotSupported; }
 DaxResult CLensAdjustData::FindCameraZtaVersion(LensInfoRecord*, std::uint16_t*) { return kErrNotSupported; }
 
-std::uint16_t CLensAdjustData::WrittenEntryCapacity() const { return static_cast<std::uint16_t>(entry_capacity_); }
 bool CLensAdjustData::WritesExtenderKind(std::uint32_t) const { return true; }
 void CLensAdjustData::NoteRegisteredLens(const LensInfoRecord&) {}
 void CLensAdjustData::NoteUnknownLens(std::uint32_t) {}

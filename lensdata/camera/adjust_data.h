@@ -86,8 +86,7 @@ class CLensAdjustData {
  protected:
   explicit CLensAdjustData(CameraGeneration generation);
 
-  // Where the generations differ. The capacity word the writer puts in the header.
-  virtual std::uint16_t WrittenEntryCapacity() const;
+  // Where the generations differ.
   // Whether a lens block is written for a master record of this extender kind.
   virtual bool WritesExtenderKind(std::uint32_t kind) const;
   // A lens of the block was read (the 3500 form logs it).

@@ -20,13 +20,6 @@ CDaxLensCameraData3500* CLensAdjustData3900::CreateLensData() {
 
 void CLensAdjustData3900::DeleteLensData(CDaxLensCameraData3500* object) { delete object; }
 
-std::uint16_t CLensAdjustData3900::WrittenEntryCapacity() const {
-  // The 110,256-byte block always says 128; the Ex and Narrow blocks keep
-  // the capacity word the camera gave.
-  if (GetLayout().generation == CameraGeneration::k3900) return static_cast<std::uint16_t>(GetLayout().entry_capacity);
-  return CLensAdjustData::WrittenEntryCapacity();
-}
-
 void CLensAdjustData3900::NoteUnknownLens(std::uint32_t lens_id) {
   LogRawPrintf(kLogLensData, "!!! Unknown lens ID:%d in camera\n", static_cast<int>(lens_id));
 }

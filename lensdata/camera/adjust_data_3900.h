@@ -25,7 +25,6 @@ class CLensAdjustData3900 : public CLensAdjustData {
  protected:
   CLensAdjustData3900(CameraGeneration generation, bool plus_2_0x);
 
-  std::uint16_t WrittenEntryCapacity() const override;
   void NoteUnknownLens(std::uint32_t lens_id) override;
   void MergeListedLens(LensInfoRecord* listed, const LensInfoRecord& record) override;
 

@@ -4,7 +4,9 @@
 // lenses, and the status-only update.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "interface/aum/aum_properties.h"
 #include "interface/aum/camzta_files.h"
 #include "lensdata/camera/zta_list.h"
+#include "resources/catalogue.h"
 #include "tests/interface/aum/aum_fixture.h"
 #include "tests/support/camera_containers.h"
 
@@ -175,13 +178,58 @@ TEST_F(CameraUmUpdate, ExtenderCodesOfTheList) {
 
 // A repeat with nothing before it has no base: only its own status changes.
 TEST_F(CameraUmUpdate, ARepeatWithoutBase) {
-  ASSERT_EQ(Create(kCamera, {MakeLens(0x7B9D, 10, 10, "Always repeated", 0x1, 7), MakeLens(1, 50, 50, "A", 0x1, 1001)},
-                   {MasterRecordOf(0x7B9D, 10, 0), MasterRecordOf(1, 50, 0)}),
+  const std::uint32_t fixed = quvax::catalogue::kAlwaysDuplicateLensIds[0];
+  ASSERT_EQ(Create(kCamera, {MakeLens(fixed, 10, 10, "Always repeated", 0x1, 7), MakeLens(1, 50, 50, "A", 0x1, 1001)},
+                   {MasterRecordOf(fixed, 10, 0), MasterRecordOf(1, 50, 0)}),
             0u);
   ASSERT_EQ(parser_->MasterRecord(0)->duplicate, 1u);
-  ASSERT_EQ(SetList({ZtaItem(0x7B9D, 10, 1)}), 0u);
+  ASSERT_EQ(SetList({ZtaItem(fixed, 10, 1)}), 0u);
   EXPECT_EQ(parser_->MasterRecord(0)->camera_status, 1u);
   EXPECT_EQ(Status("A"), 0u);
+}
+
+// The lenses always marked as repeats, in the built-in data: each is a lens
+// known under a second id, and its base is the same lens under its first id
+// (its focal lengths, F-number and category), so a camera's ZTA list
+// naming the second id shows on that lens's status record and on no other.
+class BuiltinRepeats : public CameraUmUpdate {
+ protected:
+  void SetUp() override {}  // no store files: the built-in lens list and master image
+};
+
+TEST_F(BuiltinRepeats, EachPassesItsStatusToTheSameLensUnderItsFirstId) {
+  for (const std::uint32_t fixed : quvax::catalogue::kAlwaysDuplicateLensIds) {
+    SCOPED_TRACE(fixed);
+    parser_ = std::make_unique<DaxAsymmetryUMParser>();
+    ASSERT_EQ(parser_->Initialize(kCamera), 0u);
+    const std::vector<DaxLensCorrectionData>& records = parser_->Master().records;
+    std::size_t at = 0;
+    while (at < records.size() && records[at].dictionary.lens_id != fixed) ++at;
+    ASSERT_LT(at, records.size());
+    const LensDictionaryRecord& lens = records[at].dictionary;
+    EXPECT_EQ(records[at].duplicate, 1u);
+    std::size_t base = at;
+    while (base > 0 && records[base].duplicate != 0) --base;
+    ASSERT_EQ(records[base].duplicate, 0u);
+    const LensDictionaryRecord& twin = records[base].dictionary;
+    EXPECT_NE(twin.lens_id, fixed);
+    EXPECT_EQ(twin.tele_end, lens.tele_end);
+    EXPECT_EQ(twin.wide_end, lens.wide_end);
+    EXPECT_EQ(twin.open_fnumber, lens.open_fnumber);
+    EXPECT_EQ(twin.flags & 0xFFFF, lens.flags & 0xFFFF);
+
+    const std::vector<LensStatusRecord> before = parser_->LensStatusList();
+    const auto focal = static_cast<std::uint16_t>(lens.wide_end == lens.tele_end ? lens.tele_end : 0);
+    ASSERT_EQ(SetList({ZtaItem(fixed, focal, 1)}), 0u);
+    const std::vector<LensStatusRecord>& after = parser_->LensStatusList();
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<std::string> changed;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      if (std::memcmp(&after[i], &before[i], sizeof after[i]) != 0) changed.emplace_back(after[i].name);
+    }
+    EXPECT_EQ(changed, std::vector<std::string>{twin.name});
+    EXPECT_EQ(Status1(twin.name), 1u);
+  }
 }
 
 }  // namespace

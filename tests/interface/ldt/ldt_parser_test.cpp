@@ -18,6 +18,7 @@
 #include "lensdata/camera/extender_codes.h"
 #include "lensdata/camera/zta_list.h"
 #include "lensdata/camera/camera_block.h"
+#include "lensdata/master/master_resource.h"
 #include "lensdata/zta/collect_table.h"
 #include "platform/file.h"
 #include "platform/module.h"
@@ -254,6 +255,58 @@ TEST_F(LdtParserTest, SelectionsFilterTheMasterListCumulatively) {
   EXPECT_TRUE(std::includes(first.begin(), first.end(), second.begin(), second.end()));
   Select(kCamera3901);
   EXPECT_EQ(listed(), second);
+}
+
+// Every master lens a camera takes, added by its display name to an empty
+// camera, is that lens: the name rule of the one family a host may spell
+// in several ways rewrites no name of another lens into one of its own.
+// A body of level 1 only counts a lens marked as depending on the camera;
+// the lens it took is then the master list's selection.
+TEST_F(LdtParserTest, EachMasterLensAddedByItsNameIsThatLens) {
+  const struct {
+    const char* what;
+    std::uint32_t camera;
+  } cameras[] = {{"3500", kCamera3600},          {"3900, level 0", kCamera3900}, {"3900, +2.0x", kCamera3900Old},
+                 {"3900, level 1", kCamera3900L1}, {"3900 Ex, level 0", kCamera3901}, {"3900 Ex, level 1", kCamera3901L1}};
+  for (const auto& c : cameras) {
+    SCOPED_TRACE(c.what);
+    LensDictionary().clear();
+    ASSERT_EQ(Init(c.camera), 0u);
+    ASSERT_EQ(Select(c.camera), 0u);
+    const std::int32_t level = parser_->AdjustData()->GetAttr10000Level();
+    const std::uint32_t count = MasterCount();
+    ASSERT_GT(count, 50u);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const LensInfoRecord master = Info(kMaster | ldt::kPropLensInfo, i);
+      const std::string name = master.display_name;
+      const std::uint32_t lens_id = master.lens_id_data_code >> 16;
+      ASSERT_EQ(Set(ldt::kPropLensName, 0, 0, ""), 0u);  // an empty camera again
+      ASSERT_EQ(Count(), 0u);
+      ASSERT_EQ(SetName(0, name.c_str()), 0u) << name;
+      if (level >= 1 && (master.flags & kLensFlagCameraDependent) != 0) {
+        EXPECT_EQ(Count(), 0u) << name;
+        LensInfoRecord taken{};
+        ASSERT_EQ(parser_->MasterList()->GetPropertyData(kPropMasterLensInfo, -1, sizeof taken, &taken), 0u) << name;
+        EXPECT_EQ(taken.lens_id_data_code >> 16, lens_id) << name;
+        continue;
+      }
+      ASSERT_EQ(Count(), 1u) << name;
+      const LensInfoRecord listed = Info(ldt::kPropLensInfo, 0);
+      EXPECT_EQ(listed.display_name, name);
+      EXPECT_EQ(listed.lens_id_data_code >> 16, lens_id) << name;
+      // The camera's first entry names the lens too.
+      const std::vector<std::uint8_t> block = Block();
+      ByteReader in(block.data(), block.size());
+      in.Seek(kCameraEntryTableOffset);
+      EXPECT_EQ(in.U16(), lens_id) << name;
+    }
+    // The family's lens and its successor go into one camera side by side.
+    ASSERT_EQ(Set(ldt::kPropLensName, 0, 0, ""), 0u);
+    ASSERT_EQ(SetName(0, quvax::catalogue::kNormalizedFamilyName), 0u);
+    ASSERT_EQ(SetName(1, "Tele Zoom II 70-200mm f2.8"), 0u);
+    ASSERT_EQ(Count(), 2u);
+    EXPECT_NE(Info(ldt::kPropLensInfo, 0).lens_id_data_code >> 16, Info(ldt::kPropLensInfo, 1).lens_id_data_code >> 16);
+  }
 }
 
 TEST_F(LdtParserTest, ARefusedCameraBlockDeletesTheAdjustData) {

@@ -209,26 +209,42 @@ TEST_F(Camera3500, MoreThanTheBlockHoldsIsRefusedWithNoRoom) {
   EXPECT_TRUE(std::all_of(too_many.begin(), too_many.end(), [](std::uint8_t b) { return b == 0xAB; }));
 }
 
-TEST_F(Camera3500, ACameraCapacityWordIsWrittenBackButHoldsNothingMore) {
-  const std::vector<std::uint32_t> groups(33, 4);
-  Use(MakeCameraLensSet(groups));
-  // A camera whose block claims room for 0xFFFF entries.
-  CameraBlockHeader header = GenerationHeader(CameraGeneration::k3500, 3900);
-  header.entry_capacity = 0xFFFF;
-  const std::vector<std::uint8_t> camera = MakeBlockImage<CameraEntry3500>(header, {}, kBlockSize);
-  ASSERT_EQ(adjust_->ReadCameraBlock(camera.data(), kBlockSize, master_.get()), 0u);
-  EXPECT_EQ(adjust_->GetEntryCapacity(), 0xFFFFu);
+// Whatever capacity word the camera's block gave, the rebuilt block says
+// 128, so its header places the lens area at 1072, where the lens blocks
+// are: it reads again through its own header. The camera's word still
+// bounds the entries the list takes, and the generation's 128 the entries
+// written.
+TEST_F(Camera3500, ARebuiltBlockReadsAgainThroughItsOwnHeader) {
+  const std::vector<std::uint32_t> groups(33, 4);  // lenses of 4 ids each
   const CameraLensSet set = MakeCameraLensSet(groups);
-  for (std::size_t i = 0; i < 10; ++i) ASSERT_EQ(Add(set.names[i].c_str()), 0u);
-  const std::vector<std::uint8_t> block = Write();
-  EXPECT_EQ(HeaderOf(block).entry_capacity, 0xFFFFu);
-  EXPECT_EQ(quvax::testing::EntryAt<CameraEntry3500>(block, 0).block_offset, 0u);
-  ByteReader in(block.data() + 1072, 880);  // the lens area stays where the generation has it
-  CameraLensBlock lens;
-  ReadCameraLensBlock(&in, false, &lens);
-  EXPECT_EQ(lens.header.first_focal, 20u);
-  for (std::size_t i = 10; i < 33; ++i) ASSERT_EQ(Add(set.names[i].c_str()), 0u);
-  Write(3);  // 132 entries never run into the lens blocks
+  for (const std::uint16_t word : {32, 100, 128, 0xFFFF}) {
+    SCOPED_TRACE(word);
+    Use(set);
+    CameraBlockHeader header = GenerationHeader(CameraGeneration::k3500, 3900);
+    header.entry_capacity = word;
+    const std::vector<std::uint8_t> camera = MakeBlockImage<CameraEntry3500>(header, {}, kBlockSize);
+    ASSERT_EQ(adjust_->ReadCameraBlock(camera.data(), kBlockSize, master_.get()), 0u);
+    EXPECT_EQ(adjust_->GetEntryCapacity(), word);
+    for (std::size_t i = 0; i < 8; ++i) ASSERT_EQ(Add(set.names[i].c_str()), 0u) << i;
+    const std::vector<std::uint8_t> block = Write();
+    EXPECT_EQ(HeaderOf(block).entry_capacity, 128u);
+    EXPECT_EQ(HeaderOf(block).entries_in_use, 32u);
+    EXPECT_EQ(quvax::testing::EntryAt<CameraEntry3500>(block, 0).block_offset, 0u);
+    ByteReader in(block.data() + 1072, 880);
+    CameraLensBlock lens;
+    ReadCameraLensBlock(&in, false, &lens);
+    EXPECT_EQ(lens.header.first_focal, 20u);
+    ExpectSameLenses(ReadBack(block), adjust_->GetLenses());
+    EXPECT_EQ(Rewritten(block), block);
+    if (word == 32) {
+      // The list counts one entry a lens: a 33rd lens is one too many.
+      for (std::size_t i = 8; i < 32; ++i) ASSERT_EQ(Add(set.names[i].c_str()), 0u);
+      EXPECT_EQ(Add(set.names[32].c_str()), 96u);
+    } else if (word == 0xFFFF) {
+      for (std::size_t i = 8; i < 33; ++i) ASSERT_EQ(Add(set.names[i].c_str()), 0u);
+      Write(3);  // 132 entries never run into the lens blocks
+    }
+  }
 }
 
 TEST_F(Camera3500, HandBuiltBlocks) {

@@ -218,38 +218,45 @@ TEST_P(Family, UnknownLensesAreLoggedAndRefused) {
   EXPECT_EQ(log.text_, "!!! Unknown lens ID:2311 in camera\n");  // and no line for a lens read
 }
 
-TEST_P(Family, WrittenCapacityWord) {
-  Camera camera(GetParam(), CameraModel(), false, Dictionary(), Master());
-  const CameraGenerationLayout& layout = camera.adjust->GetLayout();
-  CameraBlockHeader header = MakeCameraBlockHeader(layout, 3900, 40);
-  const std::vector<std::uint8_t> small = MakeBlockImage<CameraEntry3900>(header, {}, camera.block_size);
-  ASSERT_EQ(camera.adjust->ReadCameraBlock(small.data(), camera.block_size, camera.master.get()), 0u);
-  ASSERT_EQ(camera.Add("Zoom 24-70"), 0u);
-  // The 3900 writer always writes 128; the Ex (and Narrow) writer the camera's word.
-  EXPECT_EQ(HeaderOf(camera.Write()).entry_capacity, GetParam() == 3900 ? 128u : 40u);
-}
-
-TEST_P(Family, EntriesFitTheTableTheWrittenHeaderDescribes) {
-  // A camera block whose capacity word says one entry: "Wide 20" counts one
-  // entry in the list but writes two (its two lens ids share its data).
-  Camera camera(GetParam(), CameraModel(), false, Dictionary(), Master());
-  const CameraGenerationLayout& layout = camera.adjust->GetLayout();
-  const std::vector<std::uint8_t> small =
-      MakeBlockImage<CameraEntry3900>(MakeCameraBlockHeader(layout, 3900, 1), {}, camera.block_size);
-  ASSERT_EQ(camera.adjust->ReadCameraBlock(small.data(), camera.block_size, camera.master.get()), 0u);
-  ASSERT_EQ(camera.Add("Wide 20"), 0u);
-  if (GetParam() == 3900) {
-    // The 3900 header says 128 whatever the camera gave: both entries fit it.
+// Whatever capacity word the camera's block gave, the rebuilt block carries
+// the generation's own, which places the lens area where its lens blocks
+// are: the block reads again through its own header. The camera's word
+// still bounds the entries the list takes.
+TEST_P(Family, ARebuiltBlockReadsAgainThroughItsOwnHeader) {
+  struct Case {
+    std::uint16_t camera_word;
+    std::vector<std::string> lenses;  // "Wide 20" counts one entry in the list and writes two
+    std::uint16_t entries;
+  };
+  const std::vector<Case> cases = {{1, {"Wide 20"}, 2},
+                                   {32, {"Zoom 24-70", "Wide 20"}, 3},
+                                   {100, {"Zoom 24-70", "Wide 20"}, 3},
+                                   {0xFFFF, {"Zoom 24-70", "Wide 20"}, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.camera_word);
+    Camera camera(GetParam(), CameraModel(), false, Dictionary(), Master());
+    const CameraGenerationLayout& layout = camera.adjust->GetLayout();
+    const std::vector<std::uint8_t> camera_block =
+        MakeBlockImage<CameraEntry3900>(MakeCameraBlockHeader(layout, 3900, c.camera_word), {}, camera.block_size);
+    ASSERT_EQ(camera.adjust->ReadCameraBlock(camera_block.data(), camera.block_size, camera.master.get()), 0u);
+    for (const std::string& name : c.lenses) ASSERT_EQ(camera.Add(name), 0u) << name;
     const std::vector<std::uint8_t> block = camera.Write();
-    EXPECT_EQ(HeaderOf(block).entry_capacity, 128u);
-    EXPECT_EQ(HeaderOf(block).entries_in_use, 2u);
-    EXPECT_EQ(Names(*camera.Reader(GetParam(), block)), std::vector<std::string>{"Wide 20"});
-  } else {
-    // The Ex and Narrow headers keep the camera's word: two entries in a
-    // table of one would run over the lens area that word places.
-    const std::vector<std::uint8_t> refused = camera.Write(3);
-    EXPECT_TRUE(std::all_of(refused.begin(), refused.end(), [](std::uint8_t b) { return b == 0xAB; }));
+    EXPECT_EQ(HeaderOf(block).entry_capacity, layout.entry_capacity);
+    EXPECT_EQ(HeaderOf(block).entries_in_use, c.entries);
+    const std::unique_ptr<CLensAdjustData> reader = camera.Reader(GetParam(), block);
+    EXPECT_EQ(Names(*reader), c.lenses);
+    std::vector<std::uint8_t> again(camera.block_size);
+    std::uint32_t size = camera.block_size;
+    ASSERT_EQ(reader->WriteCameraBlock(again.data(), &size), 0u);
+    EXPECT_EQ(again, block);
   }
+  // A word of 1 takes no second lens.
+  Camera camera(GetParam(), CameraModel(), false, Dictionary(), Master());
+  const std::vector<std::uint8_t> one =
+      MakeBlockImage<CameraEntry3900>(MakeCameraBlockHeader(camera.adjust->GetLayout(), 3900, 1), {}, camera.block_size);
+  ASSERT_EQ(camera.adjust->ReadCameraBlock(one.data(), camera.block_size, camera.master.get()), 0u);
+  ASSERT_EQ(camera.Add("Wide 20"), 0u);
+  EXPECT_EQ(camera.Add("Zoom 24-70"), 96u);
 }
 
 TEST_P(Family, ACameraCapacityWordNeverHoldsMore) {
@@ -269,7 +276,7 @@ TEST_P(Family, ACameraCapacityWordNeverHoldsMore) {
   ASSERT_EQ(camera.adjust->SetPropertyData(kPropAdjustLensName, 0, 0, set.names[lenses].c_str()), 0u);
   const std::vector<std::uint8_t> block = camera.Write();
   EXPECT_EQ(HeaderOf(block).entries_in_use, layout.entry_capacity);
-  EXPECT_EQ(HeaderOf(block).entry_capacity, GetParam() == 3900 ? 128u : 0xFFFFu);
+  EXPECT_EQ(HeaderOf(block).entry_capacity, layout.entry_capacity);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, Family, ::testing::Values(3900, 3901, 3902));
