@@ -270,6 +270,48 @@ TEST_F(Exports, CameraZtaWithoutCollectTable) {
   SetDownloadFolder(folder);
 }
 
+// The numbers behind the public header's names are what hosts built against
+// any earlier header send and compare: the library's own names take their
+// values from these, so a slip here would change them all at once.
+TEST(PublicNames, KeepTheirNumbers) {
+  static_assert(QUVAX_OK == 0 && QUVAX_ERR_NOT_READY == 2 && QUVAX_ERR_NO_MEMORY == 3 &&
+                QUVAX_ERR_LENS_NOT_IN_DICTIONARY == 6 && QUVAX_ERR_NOT_SUPPORTED == 7 &&
+                QUVAX_ERR_NO_DICTIONARY_ENTRY == 10 && QUVAX_ERR_FILE_NOT_FOUND == 34 && QUVAX_ERR_FILE_EXISTS == 43 &&
+                QUVAX_ERR_UNKNOWN_KIND == 44 && QUVAX_ERR_PROPERTY_NOT_AVAILABLE == 80 &&
+                QUVAX_ERR_LENS_NOT_FOUND == 81 && QUVAX_ERR_NO_CONTAINER == 83 && QUVAX_ERR_INVALID_PARAMETER == 96 &&
+                QUVAX_ERR_NO_CHILD_LOADING == 97 && QUVAX_ERR_LIST_INDEX == 99 && QUVAX_ERR_BUFFER_TOO_SMALL == 100 &&
+                QUVAX_ERR_NO_CALLBACK == 101 && QUVAX_ERR_STREAM_NOT_OPEN == 161 && QUVAX_ERR_OPEN_FAILED == 163 &&
+                QUVAX_ERR_SEEK_FAILED == 165 && QUVAX_ERR_POSITION_FAILED == 166 && QUVAX_ERR_READ_FAILED == 167 &&
+                QUVAX_ERR_WRITE_FAILED == 168 && QUVAX_ERR_BAD_OPEN_CODE == 171 && QUVAX_ERR_SEEK_BEYOND_END == 172 &&
+                QUVAX_ERR_NOT_REFERENCE == 0xFFFFFFFF && QUVAX_NOT_A_REFERENCE == 0xFFFFFFFF);
+  static_assert(QUVAX_TYPE_RAW_BLOCK == 0 && QUVAX_TYPE_TEXT == 2 && QUVAX_TYPE_FIXED_BLOCK == 6 &&
+                QUVAX_TYPE_U16_ARRAY == 7 && QUVAX_TYPE_U32 == 9 && QUVAX_TYPE_FILE_BLOCK == 31 &&
+                QUVAX_TYPE_U32_ARRAY == 36 && QUVAX_TYPE_TEXT_POINTERS == 38);
+  static_assert(QUVAX_TOV_RELOAD_LENS_LIST == 0x2000 && QUVAX_TOV_DATA_CODE == 0x2001 &&
+                QUVAX_TOV_STORE_FILE_D == 0x2002 && QUVAX_TOV_DOWNLOAD_FILE == 0x2003 && QUVAX_TOV_DOWNLOADED == 0x2004 &&
+                QUVAX_TOV_FLAGS == 0x2005 && QUVAX_TOV_ADDED_LENS_LOG == 0x2006 && QUVAX_TOV_UPDATED_LENS_LOG == 0x2007 &&
+                QUVAX_TOV_STORE_FILE_O == 0x2008 && QUVAX_TOV_LENS_COUNT == 0x200A && QUVAX_TOV_LENS_RECORD == 0x200B &&
+                QUVAX_TOV_DOWNLOADED_CODES == 0x200C && QUVAX_TOV_DOWNLOAD_VERSION == 0x200D &&
+                QUVAX_TOV_FULL_LENS_ID == 0x200E && QUVAX_TOV_LENS_RECORD_SIZE == 96);
+  static_assert(QUVAX_LDT_MASTER_BIT == 0x40000000 && QUVAX_LDT_MASTER_ID(0x1003) == 0x40001003 &&
+                QUVAX_LDT_ADDED_LENS_LOG == 0x2006 && QUVAX_LDT_LENS_NAME == 0x40D && QUVAX_LDT_LENS_COUNT == 0x1002 &&
+                QUVAX_LDT_LENS_INFO == 0x1003 && QUVAX_LDT_LENS_BLOCK_CAPACITY == 0x1004 &&
+                QUVAX_LDT_FREE_LENS_BLOCKS == 0x1005 && QUVAX_LDT_CAMERA_MODEL == 0x1000001 &&
+                QUVAX_LDT_CAMERA_BLOCK == 0x100041D && QUVAX_LDT_CAMERA_VERSIONS == 0x1000442 &&
+                QUVAX_LDT_CAMERA_ZTA_LIST == 0x1000443 && QUVAX_LDT_MASTER_VERSION == 0x2011 &&
+                QUVAX_LDT_LINKED_COUNT == 0x20001002 && QUVAX_LDT_LINKED_INFO == 0x20001003 &&
+                QUVAX_LDT_LENS_NAME_SIZE == 64);
+  static_assert(QUVAX_AUM_ADDED_LENS_LOG == 0x2006 && QUVAX_AUM_POSSESSED_LENSES == 0x2020 &&
+                QUVAX_AUM_DETECT_FROM_CAMERA == 0x2021 && QUVAX_AUM_DETECT_FROM_DOWNLOAD == 0x2022 &&
+                QUVAX_AUM_POSSESSION_CHANGED == 0x2023 && QUVAX_AUM_STATUS_COUNT == 0x2024 &&
+                QUVAX_AUM_STATUS_RECORD == 0x2025 && QUVAX_AUM_DETECT_DOWNLOADS == 0x2027 &&
+                QUVAX_AUM_CAMERA_SLOTS == 0x2028 && QUVAX_AUM_SLOT_FILE == 0x2029 && QUVAX_AUM_LENS_NAME == 0x40D &&
+                QUVAX_AUM_LENS_ID == 0x1000211 && QUVAX_AUM_CONTAINER_B == 0x100041D &&
+                QUVAX_AUM_CONTAINER_A == 0x1000442 && QUVAX_AUM_CAMERA_ZTA_LIST == 0x1000453 &&
+                QUVAX_AUM_ZTA_STATUS_ONLY == 1 && QUVAX_AUM_STATUS_RECORD_SIZE == 76);
+  SUCCEED();
+}
+
 TEST(LensInfoRecordLayout, FieldsAtTheirOffsets) {
   static_assert(offsetof(LensInfoRecord, flags) == 0);
   static_assert(offsetof(LensInfoRecord, entry_count) == 4);
