@@ -152,8 +152,9 @@ typedef uint16_t QuvaxWChar;
 #define QUVAX_AUM_ZTA_STATUS_ONLY 1u              /* param of QUVAX_AUM_CAMERA_ZTA_LIST: update the camera statuses only */
 #define QUVAX_AUM_STATUS_RECORD_SIZE 76u          /* bytes of a QUVAX_AUM_STATUS_RECORD answer */
 
-/* One lens as the library reports it (property 0x1003) and takes it back
- * (QuvaxGetCameraZTA). 88 bytes, little-endian, no padding. */
+/* One lens as the library reports it (QUVAX_LDT_LENS_INFO) and takes it
+ * back (QUVAX_LDT_LENS_INFO set, QuvaxGetCameraZTA). 88 bytes,
+ * little-endian, no padding. */
 typedef struct LensInfoRecord {
   uint32_t flags;              /* the lens's dictionary flags */
   uint32_t entry_count;        /* entries the lens takes in a camera's entry table */
