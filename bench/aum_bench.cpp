@@ -20,10 +20,13 @@
 #include "lensdata/master/master_image.h"
 #include "lensdata/store/store_file.h"
 #include "lensdata/store/store_paths.h"
-#include "tests/support/camera_containers.h"
+#include "tests/support/aum_camera.h"
 #include "tests/support/data_root.h"
 
 namespace {
+
+using quvax::testing::ListingContainer;
+using quvax::testing::NameableRecords;
 
 // An image of count records (the built-in one for 262) and the dictionary
 // entries its records get when a reference names them, in file order.
@@ -100,37 +103,6 @@ void WriteLargeLensList(const quvax::testing::DataRoot& root, std::int64_t count
     lenses.push_back(lens);
   }
   root.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(lenses));
-}
-
-// Records of the master a camera container can name, each once by its
-// name: lens data, no repeat, and no other record of its name.
-std::vector<const DaxLensCorrectionData*> NameableRecords(const DaxAberrationCorrectionMaster& master) {
-  std::map<std::string, int> named;
-  for (const DaxLensCorrectionData& record : master.records) named[record.DisplayName()] += record.HeaderLensId() != 0;
-  std::vector<const DaxLensCorrectionData*> records;
-  for (const DaxLensCorrectionData& record : master.records) {
-    if (record.HeaderLensId() != 0 && record.duplicate == 0 && named[record.DisplayName()] == 1) records.push_back(&record);
-  }
-  return records;
-}
-
-quvax::testing::ContainerEntry EntryOf(const DaxLensCorrectionData& record, std::uint32_t block) {
-  return {record.HeaderLensId(), static_cast<std::uint16_t>(MatchFocalLength(record)), MasterExtenderCode(record), block};
-}
-
-// Container B of a 3900 camera listing the first count of these lenses,
-// each with a block of its own.
-std::vector<std::uint8_t> ListingContainer(const std::vector<const DaxLensCorrectionData*>& records, std::size_t first,
-                                           std::size_t count) {
-  const CameraGenerationLayout& layout = CameraLayoutOf(CameraGeneration::k3900);
-  std::vector<quvax::testing::ContainerEntry> entries;
-  std::vector<quvax::testing::ContainerBlock> blocks;
-  for (std::size_t i = 0; i < count; ++i) {
-    entries.push_back(EntryOf(*records[first + i], static_cast<std::uint32_t>(i)));
-    blocks.push_back({records[first + i]->HeaderDataVersion(), static_cast<std::uint8_t>(i)});
-  }
-  return quvax::testing::MakeContainer(MakeCameraBlockHeader(layout, 3900, 128), entries, blocks,
-                                       layout.lens_block_capacity);
 }
 
 constexpr std::uint32_t k3900Camera = 0x3156;
