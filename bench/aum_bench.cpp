@@ -6,15 +6,20 @@
 // exchange of a 3900 camera with 64 slots against the master load.
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "bench/ratio.h"
 #include "interface/aum/aum_parser.h"
 #include "interface/aum/aum_properties.h"
 #include "interface/aum/camzta_files.h"
+#include "interface/aum/possession_list.h"
 #include "interface/maintenance/data_folder.h"
+#include "lensdata/zta/download_folder.h"
 #include "interface/quvax.h"
 #include "lensdata/master/master_correction.h"
 #include "lensdata/master/master_image.h"
@@ -219,6 +224,58 @@ void BM_AumReferenceVsMasterLoad(benchmark::State& state) {
   QuvaxTerminate();
 }
 BENCHMARK(BM_AumReferenceVsMasterLoad)->Arg(0)->Arg(100000)->UseManualTime();
+
+// The download detection (0x2027) of a fresh reference over a folder of
+// range(0) downloads, each the file of another lens of a lens list of as
+// many coded lenses, so every file adds a name. The floor does the same
+// kind of work: it lists the folder and puts each name into a hash set and
+// at the front of a list.
+void BM_AumDownloadDetectionVsListing(benchmark::State& state) {
+  quvax::testing::DataRoot root;
+  const std::string folder = std::string(kDataFolder) + "downloads";
+  root.Write(DataFolderPath(kDownloadFolderFile), folder);
+  const std::uint32_t files = static_cast<std::uint32_t>(state.range(0));
+  LensRecordList lenses;
+  CopyBuiltinLensTable(&lenses, true);
+  for (std::uint32_t i = 0; i < files; ++i) {
+    LensDictionaryRecord lens = lenses[i % 308];
+    lens.lens_id = 0x10000 + i;
+    std::snprintf(lens.name, sizeof lens.name, "Downloaded lens %u", i);
+    lens.data_code = 20000 + i;
+    lenses.push_back(lens);
+    root.Write(folder + "/" + std::to_string(lens.data_code) + ".bin", std::string(8, '\0'));
+  }
+  root.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(lenses));
+  QuvaxInitialize();
+  const std::string possessed = DataFolderPath(kPossessionFile);
+  QuvaxRef ref = nullptr;
+  std::uint32_t type = 0, size = 0;
+  quvax::bench::RunAgainstFloor(
+      state, [&] { QuvaxGetPropertySize(ref, aum::kPropDetectDownloads, 0, 0, 0, &type, &size); },
+      [&] {
+        std::vector<std::string> names;
+        ListFiles(GetDownloadFolder(), "*.bin", &names);
+        std::unordered_set<std::string> listed;
+        std::deque<std::string> list;
+        for (const std::string& name : names) {
+          if (listed.insert(name).second) list.push_front(name);
+        }
+        benchmark::DoNotOptimize(list.size());
+      },
+      [&] {
+        // A reference whose possessed list starts empty.
+        if (ref != nullptr) QuvaxRelease(ref);
+        std::filesystem::remove(root.Native(possessed));
+        QuvaxCreateEmptyRef(QUVAX_KIND_AUM, k3900Camera, &ref);
+      });
+  std::uint32_t changed = 0;
+  QuvaxGetPropertyData(ref, aum::kPropPossessionChanged, 0, 0, 0, 4, &changed);
+  QuvaxGetPropertySize(ref, aum::kPropPossessedLenses, 0, 0, 0, &type, &size);
+  state.counters["possessed"] = static_cast<double>(size / aum::kTextPointerSize);
+  QuvaxRelease(ref);
+  QuvaxTerminate();
+}
+BENCHMARK(BM_AumDownloadDetectionVsListing)->Arg(5000)->Arg(50000)->UseManualTime()->Iterations(3);
 
 }  // namespace
 
