@@ -4,6 +4,7 @@
 // against that load; the camera's lens-correction image built for a full
 // container against memcpy of the image's bytes; and the whole camera
 // exchange of a 3900 camera with 64 slots against the master load.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -13,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "bench/peak_memory.h"
 #include "bench/ratio.h"
 #include "interface/aum/aum_parser.h"
 #include "interface/aum/aum_properties.h"
@@ -21,6 +23,8 @@
 #include "interface/maintenance/data_folder.h"
 #include "lensdata/zta/download_folder.h"
 #include "interface/quvax.h"
+#include "framework/whole_file.h"
+#include "lensdata/dictionary/lens_list_store.h"
 #include "lensdata/master/master_correction.h"
 #include "lensdata/master/master_image.h"
 #include "lensdata/store/store_file.h"
@@ -96,15 +100,16 @@ void BM_MasterCorrectionLoadVsMemcpy(benchmark::State& state) {
 BENCHMARK(BM_MasterCorrectionLoadVsMemcpy)->Arg(262)->Arg(16384)->UseManualTime();
 
 // A lens list store of count lenses: the built-in ones, then more of their
-// kinds, one in ten with correction data (a master record of its own each).
-void WriteLargeLensList(const quvax::testing::DataRoot& root, std::int64_t count) {
+// kinds, one in coded_every with a data code (a master record of its own
+// each, without correction data).
+void WriteLargeLensList(const quvax::testing::DataRoot& root, std::int64_t count, std::int64_t coded_every = 10) {
   LensRecordList lenses;
   CopyBuiltinLensTable(&lenses, true);
   for (std::int64_t i = static_cast<std::int64_t>(lenses.size()); i < count; ++i) {
     LensDictionaryRecord lens = lenses[static_cast<std::size_t>(i) % 308];
     lens.lens_id = 0x10000 + static_cast<std::uint32_t>(i);
     std::snprintf(lens.name, sizeof lens.name, "Lens %lld", static_cast<long long>(i));
-    lens.data_code = i % 10 == 0 ? static_cast<std::uint32_t>(10000 + i) : 0;
+    lens.data_code = i % coded_every == 0 ? static_cast<std::uint32_t>(10000 + i) : 0;
     lenses.push_back(lens);
   }
   root.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(lenses));
@@ -206,21 +211,44 @@ void BM_AumExchangeVsMasterLoad(benchmark::State& state) {
 BENCHMARK(BM_AumExchangeVsMasterLoad)->UseManualTime();
 
 // The whole reference: built-in lens list (or a store file of range(0)
-// lenses when not 0), the built-in master image, named and completed with
-// the lenses it lacks.
+// lenses, every one with a data code, when not 0), the built-in master
+// image, named and completed with the lenses it lacks. The floor does the
+// same kind of work: it reads and decodes the lens list and sorts it with
+// the standard library's stable sort, and loads the master image. Its
+// peak resident size is reported against the lens list file's size.
 void BM_AumReferenceVsMasterLoad(benchmark::State& state) {
   quvax::testing::DataRoot root;
-  if (state.range(0) != 0) WriteLargeLensList(root, state.range(0));
+  if (state.range(0) != 0) WriteLargeLensList(root, state.range(0), 1);
   QuvaxInitialize();
   const NamedImage named = MakeNamedImage(262);
+  double peak = 0;
+  std::uint32_t statuses = 0;
   quvax::bench::RunAgainstFloor(
       state,
       [&] {
-        QuvaxRef ref = nullptr;
-        QuvaxCreateEmptyRef(QUVAX_KIND_AUM, 0x12345678, &ref);
-        QuvaxRelease(ref);
+        peak = std::max(peak, quvax::bench::PeakAbove([&] {
+          QuvaxRef ref = nullptr;
+          QuvaxCreateEmptyRef(QUVAX_KIND_AUM, 0x12345678, &ref);
+          QuvaxGetPropertyData(ref, aum::kPropStatusCount, 0, 0, 0, 4, &statuses);
+          QuvaxRelease(ref);
+        }));
       },
-      [&] { LoadMaster(named); });
+      [&] {
+        LensRecordList lenses;
+        CopyBuiltinLensTable(&lenses, true);
+        WholeFile file;
+        if (ReadWholeFile(kLensDictionaryStorePath, &file) == kDaxOk) {
+          lenses.clear();
+          DecodeLensStore(&file.bytes, file.delivered, &lenses);
+        }
+        std::stable_sort(lenses.begin(), lenses.end(), LessLensDictionaryRecord);
+        benchmark::DoNotOptimize(lenses.data());
+        LoadMaster(named);
+      });
+  const double file = static_cast<double>(GetFileLength(kLensDictionaryStorePath));
+  if (file > 0) state.counters["peak_x_file"] = peak / file;
+  state.counters["peak_MB"] = peak / 1e6;
+  state.counters["statuses"] = statuses;
   QuvaxTerminate();
 }
 BENCHMARK(BM_AumReferenceVsMasterLoad)->Arg(0)->Arg(100000)->UseManualTime();
