@@ -150,7 +150,8 @@ BENCHMARK(BM_CameraImageBuildVsMemcpy)->Arg(0)->Arg(100000)->UseManualTime();
 // list of 64 lenses given (the CAMZTA folder holding a file for each),
 // every status record read, the slots read and given 64 wanted lenses,
 // each slot's file read, the reference released (its possessed lenses
-// saved).
+// saved). The floor sorts the lens list, loads the master, copies the
+// camera's images and reads every CAMZTA file.
 void BM_AumExchangeVsMasterLoad(benchmark::State& state) {
   quvax::testing::DataRoot root;
   QuvaxInitialize();
@@ -178,6 +179,8 @@ void BM_AumExchangeVsMasterLoad(benchmark::State& state) {
   std::vector<const char*> wanted_texts;
   for (const std::string& name : wanted) wanted_texts.push_back(name.c_str());
   const NamedImage named = MakeNamedImage(262);
+  std::vector<std::string> camzta_files;
+  ListFiles(DataFolderPath(kCamZtaFolder), "*.bin", &camzta_files);
   std::size_t slots = 0;
   quvax::bench::RunAgainstFloor(
       state,
@@ -204,7 +207,23 @@ void BM_AumExchangeVsMasterLoad(benchmark::State& state) {
         }
         QuvaxRelease(ref);
       },
-      [&] { LoadMaster(named); });
+      [&] {
+        // The same kind of work: the lens list sorted, the master loaded,
+        // the camera's images taken in and every CAMZTA file read whole.
+        LensRecordList lenses;
+        CopyBuiltinLensTable(&lenses, true);
+        std::stable_sort(lenses.begin(), lenses.end(), LessLensDictionaryRecord);
+        LoadMaster(named);
+        for (const std::vector<std::uint8_t>* image : {&b, &a, &list}) {
+          std::vector<std::uint8_t> copy(*image);
+          benchmark::DoNotOptimize(copy.data());
+        }
+        for (const std::string& name : camzta_files) {
+          WholeFile file;
+          ReadWholeFile((DataFolderPath(kCamZtaFolder) + "/" + name).c_str(), &file);
+          benchmark::DoNotOptimize(file.bytes.data());
+        }
+      });
   state.counters["slots"] = static_cast<double>(slots);
   QuvaxTerminate();
 }
@@ -221,12 +240,12 @@ void BM_AumReferenceVsMasterLoad(benchmark::State& state) {
   if (state.range(0) != 0) WriteLargeLensList(root, state.range(0), 1);
   QuvaxInitialize();
   const NamedImage named = MakeNamedImage(262);
-  double peak = 0;
+  quvax::bench::Peak peak;
   std::uint32_t statuses = 0;
   quvax::bench::RunAgainstFloor(
       state,
       [&] {
-        peak = std::max(peak, quvax::bench::PeakAbove([&] {
+        peak.Keep(quvax::bench::PeakAbove([&] {
           QuvaxRef ref = nullptr;
           QuvaxCreateEmptyRef(QUVAX_KIND_AUM, 0x12345678, &ref);
           QuvaxGetPropertyData(ref, aum::kPropStatusCount, 0, 0, 0, 4, &statuses);
@@ -246,8 +265,9 @@ void BM_AumReferenceVsMasterLoad(benchmark::State& state) {
         LoadMaster(named);
       });
   const double file = static_cast<double>(GetFileLength(kLensDictionaryStorePath));
-  if (file > 0) state.counters["peak_x_file"] = peak / file;
-  state.counters["peak_MB"] = peak / 1e6;
+  if (file > 0) state.counters["peak_x_file"] = peak.heap / file;
+  if (file > 0) state.counters["resident_x_file"] = peak.resident / file;
+  state.counters["peak_MB"] = peak.heap / 1e6;
   state.counters["statuses"] = statuses;
   QuvaxTerminate();
 }

@@ -135,23 +135,27 @@ std::vector<std::uint32_t> SortedLensOrder(const std::vector<const LensDictionar
       keys[j] = moving;
     }
   }
-  std::vector<OrderKey> scratch(n);
+  // Each merge takes its left run aside and merges it with the right run
+  // into their place, so the room aside is the longest left run (the widest
+  // block below n) rather than a second copy of every key. The comparisons
+  // are those of a merge into fresh room, in the same sequence.
+  std::size_t longest_left = 0;
+  for (std::size_t width = kBlock; width < n; width *= 2) longest_left = width;
+  std::vector<OrderKey> aside(longest_left);
   for (std::size_t width = kBlock; width < n; width *= 2) {
-    for (std::size_t left = 0; left < n; left += 2 * width) {
-      const std::size_t middle = left + width < n ? left + width : n;
+    for (std::size_t left = 0; left + width < n; left += 2 * width) {
+      const std::size_t middle = left + width;
       const std::size_t right = left + 2 * width < n ? left + 2 * width : n;
-      std::size_t i = left, j = middle, k = left;
-      // Runs that already meet in order are copied without a merge.
-      if (middle < right && !less(keys[middle], keys[middle - 1])) {
-        std::copy(keys.begin() + static_cast<std::ptrdiff_t>(left), keys.begin() + static_cast<std::ptrdiff_t>(right),
-                  scratch.begin() + static_cast<std::ptrdiff_t>(left));
-        continue;
-      }
-      while (i < middle && j < right) scratch[k++] = less(keys[j], keys[i]) ? keys[j++] : keys[i++];
-      while (i < middle) scratch[k++] = keys[i++];
-      while (j < right) scratch[k++] = keys[j++];
+      // Runs that already meet in order stay as they are.
+      if (!less(keys[middle], keys[middle - 1])) continue;
+      std::copy(keys.begin() + static_cast<std::ptrdiff_t>(left), keys.begin() + static_cast<std::ptrdiff_t>(middle),
+                aside.begin());
+      // k never passes j: every key written comes from aside or from j on.
+      std::size_t i = 0, j = middle, k = left;
+      const std::size_t aside_end = middle - left;
+      while (i < aside_end && j < right) keys[k++] = less(keys[j], aside[i]) ? keys[j++] : aside[i++];
+      while (i < aside_end) keys[k++] = aside[i++];
     }
-    keys.swap(scratch);
   }
   std::vector<std::uint32_t> order(n);
   for (std::size_t place = 0; place < n; ++place) order[place] = keys[place].index;
