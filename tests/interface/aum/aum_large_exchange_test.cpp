@@ -238,3 +238,35 @@ TEST_F(LargeAumExchange, AnswersAsTheWholeListWalkAndZeroTablesDid) {
 }
 
 }  // namespace
+
+// A reference over half a million coded lenses without master data: it
+// must be made and answer within the 32-bit DLL's address space. Long, so
+// out of the normal suite: run with --gtest_also_run_disabled_tests.
+TEST(LargeAumReference, DISABLED_HalfAMillionCodedLenses) {
+  quvax::testing::UseProgramAsLibraryModule();
+  quvax::testing::DataRoot root;
+  ASSERT_EQ(QuvaxInitialize(), 0u);
+  constexpr std::uint32_t kCoded = 500000;
+  {
+    LensRecordList lenses;
+    CopyBuiltinLensTable(&lenses, true);
+    const std::size_t builtin = lenses.size();
+    for (std::uint32_t i = 0; i < kCoded; ++i) {
+      LensDictionaryRecord lens = lenses[i % builtin];
+      lens.lens_id = 0x100000 + i;
+      std::snprintf(lens.name, sizeof lens.name, "Coded lens %u", static_cast<unsigned>(i));
+      lens.data_code = 20000 + i;
+      lenses.push_back(lens);
+    }
+    root.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(lenses));
+  }
+  QuvaxRef ref = nullptr;
+  ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_AUM, k3900Camera, &ref), 0u);
+  std::uint32_t count = 0;
+  ASSERT_EQ(QuvaxGetPropertyData(ref, aum::kPropStatusCount, 0, 0, 0, 4, &count), 0u);
+  EXPECT_GE(count, kCoded);
+  std::uint8_t record[76] = {};
+  EXPECT_EQ(QuvaxGetPropertyData(ref, aum::kPropStatusRecord, count - 1, 0, 0, sizeof record, record), 0u);
+  EXPECT_EQ(QuvaxRelease(ref), 0u);
+  QuvaxTerminate();
+}
