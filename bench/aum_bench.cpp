@@ -5,6 +5,7 @@
 // container against memcpy of the image's bytes; and the whole camera
 // exchange of a 3900 camera with 64 slots against the master load.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -272,6 +273,47 @@ void BM_AumReferenceVsMasterLoad(benchmark::State& state) {
   QuvaxTerminate();
 }
 BENCHMARK(BM_AumReferenceVsMasterLoad)->Arg(0)->Arg(100000)->UseManualTime();
+
+// Where a reference's time goes at the largest size: the lens list's
+// loading, the master's (named, completed with the coded lenses, sorted),
+// the status list, and the rest of the reference made through the exports.
+void BM_AumReferenceTimeSplit(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); };
+  quvax::testing::DataRoot root;
+  WriteLargeLensList(root, state.range(0), 1);
+  QuvaxInitialize();
+  const MasterImage image = LoadMasterImage();
+  double list = 0, master = 0, status = 0, whole = 0;
+  for (auto _ : state) {
+    {
+      DaxAsymmetryUMParser parser;
+      auto t = Clock::now();
+      parser.LoadLensList();
+      list += seconds(t);
+      t = Clock::now();
+      parser.LoadMasterRecords(image.data(), image.size());
+      master += seconds(t);
+      t = Clock::now();
+      parser.BuildLensStatusList();
+      status += seconds(t);
+    }
+    const auto t = Clock::now();
+    QuvaxRef ref = nullptr;
+    QuvaxCreateEmptyRef(QUVAX_KIND_AUM, k3900Camera, &ref);
+    QuvaxRelease(ref);
+    whole += seconds(t);
+    state.SetIterationTime(seconds(t));
+  }
+  const double rounds = static_cast<double>(state.iterations());
+  state.counters["lens_list_ms"] = list / rounds * 1e3;
+  state.counters["master_ms"] = master / rounds * 1e3;
+  state.counters["status_ms"] = status / rounds * 1e3;
+  state.counters["rest_ms"] = (whole - list - master - status) / rounds * 1e3;
+  state.counters["reference_ms"] = whole / rounds * 1e3;
+  QuvaxTerminate();
+}
+BENCHMARK(BM_AumReferenceTimeSplit)->Arg(100000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The download detection (0x2027) of a fresh reference over a folder of
 // range(0) downloads, each the file of another lens of a lens list of as
