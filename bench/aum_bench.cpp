@@ -305,12 +305,7 @@ void BM_AumReferenceTimeSplit(benchmark::State& state) {
     whole += seconds(t);
     state.SetIterationTime(seconds(t));
   }
-  const double rounds = static_cast<double>(state.iterations());
-  state.counters["lens_list_ms"] = list / rounds * 1e3;
-  state.counters["master_ms"] = master / rounds * 1e3;
-  state.counters["status_ms"] = status / rounds * 1e3;
-  state.counters["rest_ms"] = (whole - list - master - status) / rounds * 1e3;
-  state.counters["reference_ms"] = whole / rounds * 1e3;
+  quvax::bench::ReportTimeSplit(state, {{"lens_list", list}, {"master", master}, {"status", status}}, "reference", whole);
   QuvaxTerminate();
 }
 BENCHMARK(BM_AumReferenceTimeSplit)->Arg(100000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -172,12 +172,7 @@ void BM_InitializeTimeSplit(benchmark::State& state) {
     whole += Seconds(t);
     state.SetIterationTime(Seconds(t));
   }
-  const double rounds = static_cast<double>(state.iterations());
-  state.counters["read_ms"] = read / rounds * 1e3;
-  state.counters["decode_ms"] = decode / rounds * 1e3;
-  state.counters["sort_ms"] = sort / rounds * 1e3;
-  state.counters["rest_ms"] = (whole - read - decode - sort) / rounds * 1e3;
-  state.counters["initialize_ms"] = whole / rounds * 1e3;
+  quvax::bench::ReportTimeSplit(state, {{"read", read}, {"decode", decode}, {"sort", sort}}, "initialize", whole);
 }
 BENCHMARK(BM_InitializeTimeSplit)->Arg(1000000)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
