@@ -4,26 +4,39 @@
 // against that load; the camera's lens-correction image built for a full
 // container against memcpy of the image's bytes; and the whole camera
 // exchange of a 3900 camera with 64 slots against the master load.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "bench/peak_memory.h"
 #include "bench/ratio.h"
 #include "interface/aum/aum_parser.h"
 #include "interface/aum/aum_properties.h"
 #include "interface/aum/camzta_files.h"
+#include "interface/aum/possession_list.h"
 #include "interface/maintenance/data_folder.h"
+#include "lensdata/zta/download_folder.h"
 #include "interface/quvax.h"
+#include "framework/whole_file.h"
+#include "lensdata/dictionary/lens_list_store.h"
 #include "lensdata/master/master_correction.h"
 #include "lensdata/master/master_image.h"
 #include "lensdata/store/store_file.h"
 #include "lensdata/store/store_paths.h"
-#include "tests/support/camera_containers.h"
+#include "tests/support/aum_camera.h"
 #include "tests/support/data_root.h"
 
 namespace {
+
+using quvax::testing::ListingContainer;
+using quvax::testing::NameableRecords;
 
 // An image of count records (the built-in one for 262) and the dictionary
 // entries its records get when a reference names them, in file order.
@@ -88,49 +101,19 @@ void BM_MasterCorrectionLoadVsMemcpy(benchmark::State& state) {
 BENCHMARK(BM_MasterCorrectionLoadVsMemcpy)->Arg(262)->Arg(16384)->UseManualTime();
 
 // A lens list store of count lenses: the built-in ones, then more of their
-// kinds, one in ten with correction data (a master record of its own each).
-void WriteLargeLensList(const quvax::testing::DataRoot& root, std::int64_t count) {
+// kinds, one in coded_every with a data code (a master record of its own
+// each, without correction data).
+void WriteLargeLensList(const quvax::testing::DataRoot& root, std::int64_t count, std::int64_t coded_every = 10) {
   LensRecordList lenses;
   CopyBuiltinLensTable(&lenses, true);
   for (std::int64_t i = static_cast<std::int64_t>(lenses.size()); i < count; ++i) {
     LensDictionaryRecord lens = lenses[static_cast<std::size_t>(i) % 308];
     lens.lens_id = 0x10000 + static_cast<std::uint32_t>(i);
     std::snprintf(lens.name, sizeof lens.name, "Lens %lld", static_cast<long long>(i));
-    lens.data_code = i % 10 == 0 ? static_cast<std::uint32_t>(10000 + i) : 0;
+    lens.data_code = i % coded_every == 0 ? static_cast<std::uint32_t>(10000 + i) : 0;
     lenses.push_back(lens);
   }
   root.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(lenses));
-}
-
-// Records of the master a camera container can name, each once by its
-// name: lens data, no repeat, and no other record of its name.
-std::vector<const DaxLensCorrectionData*> NameableRecords(const DaxAberrationCorrectionMaster& master) {
-  std::map<std::string, int> named;
-  for (const DaxLensCorrectionData& record : master.records) named[record.DisplayName()] += record.HeaderLensId() != 0;
-  std::vector<const DaxLensCorrectionData*> records;
-  for (const DaxLensCorrectionData& record : master.records) {
-    if (record.HeaderLensId() != 0 && record.duplicate == 0 && named[record.DisplayName()] == 1) records.push_back(&record);
-  }
-  return records;
-}
-
-quvax::testing::ContainerEntry EntryOf(const DaxLensCorrectionData& record, std::uint32_t block) {
-  return {record.HeaderLensId(), static_cast<std::uint16_t>(MatchFocalLength(record)), MasterExtenderCode(record), block};
-}
-
-// Container B of a 3900 camera listing the first count of these lenses,
-// each with a block of its own.
-std::vector<std::uint8_t> ListingContainer(const std::vector<const DaxLensCorrectionData*>& records, std::size_t first,
-                                           std::size_t count) {
-  const CameraGenerationLayout& layout = CameraLayoutOf(CameraGeneration::k3900);
-  std::vector<quvax::testing::ContainerEntry> entries;
-  std::vector<quvax::testing::ContainerBlock> blocks;
-  for (std::size_t i = 0; i < count; ++i) {
-    entries.push_back(EntryOf(*records[first + i], static_cast<std::uint32_t>(i)));
-    blocks.push_back({records[first + i]->HeaderDataVersion(), static_cast<std::uint8_t>(i)});
-  }
-  return quvax::testing::MakeContainer(MakeCameraBlockHeader(layout, 3900, 128), entries, blocks,
-                                       layout.lens_block_capacity);
 }
 
 constexpr std::uint32_t k3900Camera = 0x3156;
@@ -168,7 +151,8 @@ BENCHMARK(BM_CameraImageBuildVsMemcpy)->Arg(0)->Arg(100000)->UseManualTime();
 // list of 64 lenses given (the CAMZTA folder holding a file for each),
 // every status record read, the slots read and given 64 wanted lenses,
 // each slot's file read, the reference released (its possessed lenses
-// saved).
+// saved). The floor sorts the lens list, loads the master, copies the
+// camera's images and reads every CAMZTA file.
 void BM_AumExchangeVsMasterLoad(benchmark::State& state) {
   quvax::testing::DataRoot root;
   QuvaxInitialize();
@@ -196,6 +180,8 @@ void BM_AumExchangeVsMasterLoad(benchmark::State& state) {
   std::vector<const char*> wanted_texts;
   for (const std::string& name : wanted) wanted_texts.push_back(name.c_str());
   const NamedImage named = MakeNamedImage(262);
+  std::vector<std::string> camzta_files;
+  ListFiles(DataFolderPath(kCamZtaFolder), "*.bin", &camzta_files);
   std::size_t slots = 0;
   quvax::bench::RunAgainstFloor(
       state,
@@ -222,31 +208,159 @@ void BM_AumExchangeVsMasterLoad(benchmark::State& state) {
         }
         QuvaxRelease(ref);
       },
-      [&] { LoadMaster(named); });
+      [&] {
+        // The same kind of work: the lens list sorted, the master loaded,
+        // the camera's images taken in and every CAMZTA file read whole.
+        LensRecordList lenses;
+        CopyBuiltinLensTable(&lenses, true);
+        std::stable_sort(lenses.begin(), lenses.end(), LessLensDictionaryRecord);
+        LoadMaster(named);
+        for (const std::vector<std::uint8_t>* image : {&b, &a, &list}) {
+          std::vector<std::uint8_t> copy(*image);
+          benchmark::DoNotOptimize(copy.data());
+        }
+        for (const std::string& name : camzta_files) {
+          WholeFile file;
+          ReadWholeFile((DataFolderPath(kCamZtaFolder) + "/" + name).c_str(), &file);
+          benchmark::DoNotOptimize(file.bytes.data());
+        }
+      });
   state.counters["slots"] = static_cast<double>(slots);
   QuvaxTerminate();
 }
 BENCHMARK(BM_AumExchangeVsMasterLoad)->UseManualTime();
 
 // The whole reference: built-in lens list (or a store file of range(0)
-// lenses when not 0), the built-in master image, named and completed with
-// the lenses it lacks.
+// lenses, every one with a data code, when not 0), the built-in master
+// image, named and completed with the lenses it lacks. The floor does the
+// same kind of work: it reads and decodes the lens list and sorts it with
+// the standard library's stable sort, and loads the master image. Its
+// peak resident size is reported against the lens list file's size.
 void BM_AumReferenceVsMasterLoad(benchmark::State& state) {
   quvax::testing::DataRoot root;
-  if (state.range(0) != 0) WriteLargeLensList(root, state.range(0));
+  if (state.range(0) != 0) WriteLargeLensList(root, state.range(0), 1);
   QuvaxInitialize();
   const NamedImage named = MakeNamedImage(262);
+  quvax::bench::Peak peak;
+  std::uint32_t statuses = 0;
   quvax::bench::RunAgainstFloor(
       state,
       [&] {
-        QuvaxRef ref = nullptr;
-        QuvaxCreateEmptyRef(QUVAX_KIND_AUM, 0x12345678, &ref);
-        QuvaxRelease(ref);
+        peak.Keep(quvax::bench::PeakAbove([&] {
+          QuvaxRef ref = nullptr;
+          QuvaxCreateEmptyRef(QUVAX_KIND_AUM, 0x12345678, &ref);
+          QuvaxGetPropertyData(ref, aum::kPropStatusCount, 0, 0, 0, 4, &statuses);
+          QuvaxRelease(ref);
+        }));
       },
-      [&] { LoadMaster(named); });
+      [&] {
+        LensRecordList lenses;
+        CopyBuiltinLensTable(&lenses, true);
+        WholeFile file;
+        if (ReadWholeFile(kLensDictionaryStorePath, &file) == kDaxOk) {
+          lenses.clear();
+          DecodeLensStore(&file.bytes, file.delivered, &lenses);
+        }
+        std::stable_sort(lenses.begin(), lenses.end(), LessLensDictionaryRecord);
+        benchmark::DoNotOptimize(lenses.data());
+        LoadMaster(named);
+      });
+  const double file = static_cast<double>(GetFileLength(kLensDictionaryStorePath));
+  if (file > 0) state.counters["peak_x_file"] = peak.heap / file;
+  if (file > 0) state.counters["resident_x_file"] = peak.resident / file;
+  state.counters["peak_MB"] = peak.heap / 1e6;
+  state.counters["statuses"] = statuses;
   QuvaxTerminate();
 }
 BENCHMARK(BM_AumReferenceVsMasterLoad)->Arg(0)->Arg(100000)->UseManualTime();
+
+// Where a reference's time goes at the largest size: the lens list's
+// loading, the master's (named, completed with the coded lenses, sorted),
+// the status list, and the rest of the reference made through the exports.
+void BM_AumReferenceTimeSplit(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); };
+  quvax::testing::DataRoot root;
+  WriteLargeLensList(root, state.range(0), 1);
+  QuvaxInitialize();
+  const MasterImage image = LoadMasterImage();
+  double list = 0, master = 0, status = 0, whole = 0;
+  for (auto _ : state) {
+    {
+      DaxAsymmetryUMParser parser;
+      auto t = Clock::now();
+      parser.LoadLensList();
+      list += seconds(t);
+      t = Clock::now();
+      parser.LoadMasterRecords(image.data(), image.size());
+      master += seconds(t);
+      t = Clock::now();
+      parser.BuildLensStatusList();
+      status += seconds(t);
+    }
+    const auto t = Clock::now();
+    QuvaxRef ref = nullptr;
+    QuvaxCreateEmptyRef(QUVAX_KIND_AUM, k3900Camera, &ref);
+    QuvaxRelease(ref);
+    whole += seconds(t);
+    state.SetIterationTime(seconds(t));
+  }
+  quvax::bench::ReportTimeSplit(state, {{"lens_list", list}, {"master", master}, {"status", status}}, "reference", whole);
+  QuvaxTerminate();
+}
+BENCHMARK(BM_AumReferenceTimeSplit)->Arg(100000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The download detection (0x2027) of a fresh reference over a folder of
+// range(0) downloads, each the file of another lens of a lens list of as
+// many coded lenses, so every file adds a name. The floor does the same
+// kind of work: it lists the folder and puts each name into a hash set and
+// at the front of a list.
+void BM_AumDownloadDetectionVsListing(benchmark::State& state) {
+  quvax::testing::DataRoot root;
+  const std::string folder = std::string(kDataFolder) + "downloads";
+  root.Write(DataFolderPath(kDownloadFolderFile), folder);
+  const std::uint32_t files = static_cast<std::uint32_t>(state.range(0));
+  LensRecordList lenses;
+  CopyBuiltinLensTable(&lenses, true);
+  for (std::uint32_t i = 0; i < files; ++i) {
+    LensDictionaryRecord lens = lenses[i % 308];
+    lens.lens_id = 0x10000 + i;
+    std::snprintf(lens.name, sizeof lens.name, "Downloaded lens %u", i);
+    lens.data_code = 20000 + i;
+    lenses.push_back(lens);
+    root.Write(folder + "/" + std::to_string(lens.data_code) + ".bin", std::string(8, '\0'));
+  }
+  root.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(lenses));
+  QuvaxInitialize();
+  const std::string possessed = DataFolderPath(kPossessionFile);
+  QuvaxRef ref = nullptr;
+  std::uint32_t type = 0, size = 0;
+  quvax::bench::RunAgainstFloor(
+      state, [&] { QuvaxGetPropertySize(ref, aum::kPropDetectDownloads, 0, 0, 0, &type, &size); },
+      [&] {
+        std::vector<std::string> names;
+        ListFiles(GetDownloadFolder(), "*.bin", &names);
+        std::unordered_set<std::string> listed;
+        std::deque<std::string> list;
+        for (const std::string& name : names) {
+          if (listed.insert(name).second) list.push_front(name);
+        }
+        benchmark::DoNotOptimize(list.size());
+      },
+      [&] {
+        // A reference whose possessed list starts empty.
+        if (ref != nullptr) QuvaxRelease(ref);
+        std::filesystem::remove(root.Native(possessed));
+        QuvaxCreateEmptyRef(QUVAX_KIND_AUM, k3900Camera, &ref);
+      });
+  std::uint32_t changed = 0;
+  QuvaxGetPropertyData(ref, aum::kPropPossessionChanged, 0, 0, 0, 4, &changed);
+  QuvaxGetPropertySize(ref, aum::kPropPossessedLenses, 0, 0, 0, &type, &size);
+  state.counters["possessed"] = static_cast<double>(size / aum::kTextPointerSize);
+  QuvaxRelease(ref);
+  QuvaxTerminate();
+}
+BENCHMARK(BM_AumDownloadDetectionVsListing)->Arg(5000)->Arg(50000)->UseManualTime()->Iterations(3);
 
 }  // namespace
 

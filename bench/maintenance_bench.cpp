@@ -3,15 +3,15 @@
 // a floor doing the same kind of work (reading the same files, decoding the
 // same records and sorting them with the standard library's stable sort by
 // the same order), with the raw read of the same files beside it.
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
-#include <fstream>
+#include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "bench/bench_records.h"
+#include "bench/peak_memory.h"
 #include "bench/ratio.h"
 #include "framework/whole_file.h"
 #include "interface/maintenance/data_folder.h"
@@ -27,23 +27,6 @@ using quvax::bench::Records;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-// Blocks of 128 KiB and more always from their own mappings, given back
-// when freed: the resident size then follows what is allocated, which the
-// allocator's sliding threshold would otherwise hide from the peak below.
-const int kFixedMappingThreshold = mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-
-// The resident size of the process and its peak, in bytes (Linux); the
-// peak can be set back to the present size.
-std::int64_t StatusField(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::string(field).size())) * 1024;
-  }
-  return 0;
-}
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // Reads a file whole, as the library reads it.
 std::vector<std::uint8_t> Read(const std::string& path) {
@@ -114,18 +97,18 @@ class FullStore {
 
 void BM_InitializeWithBackup(benchmark::State& state) {
   FullStore store(static_cast<std::size_t>(state.range(0)));
-  double peak = 0;
+  quvax::bench::Peak peak;
   quvax::bench::RunAgainstFloors(
       state,
       [&] {
-        ResetPeak();
-        const std::int64_t before = StatusField("VmRSS:");
-        QuvaxInitialize();
-        QuvaxTerminate();
-        peak = std::max(peak, static_cast<double>(StatusField("VmHWM:") - before));
+        peak.Keep(quvax::bench::PeakAbove([] {
+          QuvaxInitialize();
+          QuvaxTerminate();
+        }));
       },
       [&] {
-        // Every file initialisation reads, and the two dictionaries decoded and sorted.
+        // Every file initialisation reads, the two dictionaries decoded and
+        // sorted, and the logs of the lenses the backup lacks written.
         LensRecordList backup, current;
         for (const std::string& path : store.paths()) {
           WholeFile file;
@@ -136,6 +119,15 @@ void BM_InitializeWithBackup(benchmark::State& state) {
             std::stable_sort(list.begin(), list.end(), LessLensDictionaryRecord);
           }
         }
+        std::unordered_set<std::uint32_t> old_ids;
+        for (const LensDictionaryRecord& r : backup) old_ids.insert(r.lens_id);
+        std::string log;
+        for (const LensDictionaryRecord& r : current) {
+          if (old_ids.count(r.lens_id) == 0) log.append(r.name, strnlen(r.name, sizeof r.name)).push_back('\n');
+        }
+        for (const char* name : {"floor-1.log", "floor-2.log", "floor-3.log"}) {
+          WriteWholeFile(DataFolderPath(name).c_str(), reinterpret_cast<const std::uint8_t*>(log.data()), log.size());
+        }
         benchmark::DoNotOptimize(current.data());
         benchmark::DoNotOptimize(backup.data());
       },
@@ -144,7 +136,8 @@ void BM_InitializeWithBackup(benchmark::State& state) {
         for (const std::string& path : store.paths()) benchmark::DoNotOptimize(Read(path).data());
       },
       [&] { store.PutBackup(); });
-  state.counters["peak_x_files"] = peak / store.bytes();
+  state.counters["peak_x_files"] = peak.heap / store.bytes();
+  state.counters["resident_x_files"] = peak.resident / store.bytes();
   state.counters["files_MB"] = store.bytes() / 1e6;
 }
 BENCHMARK(BM_InitializeWithBackup)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -179,12 +172,7 @@ void BM_InitializeTimeSplit(benchmark::State& state) {
     whole += Seconds(t);
     state.SetIterationTime(Seconds(t));
   }
-  const double rounds = static_cast<double>(state.iterations());
-  state.counters["read_ms"] = read / rounds * 1e3;
-  state.counters["decode_ms"] = decode / rounds * 1e3;
-  state.counters["sort_ms"] = sort / rounds * 1e3;
-  state.counters["rest_ms"] = (whole - read - decode - sort) / rounds * 1e3;
-  state.counters["initialize_ms"] = whole / rounds * 1e3;
+  quvax::bench::ReportTimeSplit(state, {{"read", read}, {"decode", decode}, {"sort", sort}}, "initialize", whole);
 }
 BENCHMARK(BM_InitializeTimeSplit)->Arg(1000000)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 

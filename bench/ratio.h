@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace quvax::bench {
 
@@ -58,6 +60,21 @@ void RunAgainstFloors(benchmark::State& state, Work work, Floor floor, const std
     timed_second();
   });
   state.counters["x_" + second_name] = second_seconds > 0 ? work_seconds / second_seconds : 0;
+}
+
+// Reports where a whole piece of work's time went, per round in
+// milliseconds: each part (name, seconds over all rounds), the rest of the
+// whole as rest_ms, and the whole as <whole_name>_ms.
+inline void ReportTimeSplit(benchmark::State& state, std::initializer_list<std::pair<const char*, double>> parts,
+                            const std::string& whole_name, double whole) {
+  const double rounds = static_cast<double>(state.iterations());
+  double rest = whole;
+  for (const auto& part : parts) {
+    state.counters[std::string(part.first) + "_ms"] = part.second / rounds * 1e3;
+    rest -= part.second;
+  }
+  state.counters["rest_ms"] = rest / rounds * 1e3;
+  state.counters[whole_name + "_ms"] = whole / rounds * 1e3;
 }
 
 }  // namespace quvax::bench

@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       QUVAX_FUZZ_CHECK(master.records[i].header.values[6] == record.header.lens_id_high);
       QUVAX_FUZZ_CHECK(master.records[i].ExtenderGeneration() == record.header.extender_generation);
       const bool read = header.part_size(kPartChromatic) == kMasterPartSizes[kPartChromatic];
-      QUVAX_FUZZ_CHECK(std::memcmp(master.records[i].chromatic.values, read ? record.tables.chromatic : MasterTables{}.chromatic,
+      QUVAX_FUZZ_CHECK(std::memcmp(master.records[i].Tables().chromatic.values, read ? record.tables.chromatic : MasterTables{}.chromatic,
                                    sizeof record.tables.chromatic) == 0);
     }
   }

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     DaxAsymmetryUMParser parser;
     parser.LoadPossessionLenses();
-    QUVAX_FUZZ_CHECK(parser.PossessionLenses() != nullptr && *parser.PossessionLenses() == expected.names);
+    QUVAX_FUZZ_CHECK(parser.PossessionLenses() != nullptr && parser.PossessionLenses()->Names() == expected.names);
     QUVAX_FUZZ_CHECK(parser.detect_from_camera() == expected.detect_from_camera);
     QUVAX_FUZZ_CHECK(parser.detect_from_download() == expected.detect_from_download);
     for (const std::string& name : expected.names) QUVAX_FUZZ_CHECK(!name.empty() && IsStorablePossessionName(name));
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QUVAX_FUZZ_CHECK(parser.AddPossessionLens(added) == (storable ? 0u : 96u));
     saved.detect_from_camera = parser.detect_from_camera();
     saved.detect_from_download = parser.detect_from_download();
-    saved.names = *parser.PossessionLenses();
+    saved.names = parser.PossessionLenses()->Names();
     const bool listed = std::count(expected.names.begin(), expected.names.end(), added) != 0;
     QUVAX_FUZZ_CHECK(saved.names.size() == expected.names.size() + (storable && !added.empty() && !listed ? 1 : 0));
   }

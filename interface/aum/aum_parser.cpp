@@ -1,8 +1,10 @@
 #include "interface/aum/aum_parser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -19,9 +21,11 @@ namespace names = quvax::catalogue;
 constexpr std::uint32_t kNewerMountCategory = 0x200;
 constexpr std::size_t kNameLimit = sizeof LensDictionaryRecord::name - 1;  // 63 characters and the NUL
 
-std::string NameOf(const LensDictionaryRecord& record) {
-  return std::string(record.name, strnlen(record.name, sizeof record.name));
+std::string_view NameView(const LensDictionaryRecord& record) {
+  return std::string_view(record.name, strnlen(record.name, sizeof record.name));
 }
+
+std::string NameOf(const LensDictionaryRecord& record) { return std::string(NameView(record)); }
 
 // Names longer than the field holds lose their end.
 void SetName(LensDictionaryRecord* record, std::string name) {
@@ -101,35 +105,61 @@ DaxResult DaxAsymmetryUMParser::LoadMasterRecords(const std::uint8_t* image, std
   lookup_.reset();
   master_.Read(image, size);
 
-  // The first lens-list record of each lens id and focal lengths, in list order.
+  // The first lens-list record, in list order, of each record's lens id and
+  // focal lengths: the image's keys looked for in one walk of the list,
+  // which can be far longer than the image.
   std::unordered_map<LensKey, const LensDictionaryRecord*, LensKeyHash> first_of_lens;
-  for (const LensDictionaryRecord& lens : lens_list_) first_of_lens.emplace(LensKey{lens.lens_id, lens.tele_end, lens.wide_end}, &lens);
+  for (const DaxLensCorrectionData& record : master_.records) {
+    const std::uint32_t tele = record.HeaderTele();
+    first_of_lens.emplace(LensKey{record.HeaderLensId(), tele, record.HeaderWide() != 0 ? record.HeaderWide() : tele}, nullptr);
+  }
+  for (const LensDictionaryRecord& lens : lens_list_) {
+    const auto wanted = first_of_lens.find(LensKey{lens.lens_id, lens.tele_end, lens.wide_end});
+    if (wanted != first_of_lens.end() && wanted->second == nullptr) wanted->second = &lens;
+  }
   for (DaxLensCorrectionData& record : master_.records) {
     const std::uint32_t lens_id = record.HeaderLensId();
     const std::uint32_t tele = record.HeaderTele();
     const std::uint32_t wide = record.HeaderWide() != 0 ? record.HeaderWide() : tele;
-    const auto found = first_of_lens.find(LensKey{lens_id, tele, wide});
-    if (found == first_of_lens.end()) {
+    const LensDictionaryRecord* found = first_of_lens.find(LensKey{lens_id, tele, wide})->second;
+    if (found == nullptr) {
       LogRawPrintf(kLogLensData, "ERROR!! 000L%s ID:%d Tele:%d Wide:%d\n", names::kUndefinedLensLogWords,
                    static_cast<int>(lens_id), static_cast<int>(record.HeaderTele()), static_cast<int>(record.HeaderWide()));
       return kErrNoDictionaryEntry;
     }
-    record.dictionary = *found->second;
-    SetName(&record.dictionary, MasterDisplayName(*found->second, record.ExtenderGeneration()));
+    record.dictionary = *found;
+    SetName(&record.dictionary, MasterDisplayName(*found, record.ExtenderGeneration()));
   }
+  first_of_lens = {};
 
   // Every lens with a data code that no record shows by name gets a record
-  // of its own, its correction data all zero.
+  // of its own, its correction data all zero (and not held): the first
+  // coded lens of each name the image's records do not show, in list
+  // order. Found through the coded lenses' indexes sorted by name, not a
+  // set of every name, so a long list costs four bytes a lens here.
+  for (LensDictionaryRecord& lens : lens_list_) AddNewerMountSuffixes(&lens);
   std::unordered_set<std::string> shown;
   for (const DaxLensCorrectionData& record : master_.records) shown.insert(record.DisplayName());
-  std::size_t coded = 0;
-  for (const LensDictionaryRecord& lens : lens_list_) coded += lens.data_code != 0;
-  master_.records.reserve(master_.records.size() + coded);
-  for (LensDictionaryRecord& lens : lens_list_) {
-    AddNewerMountSuffixes(&lens);
-    if (lens.data_code == 0 || !shown.insert(NameOf(lens)).second) continue;
+  std::vector<std::uint32_t> coded;
+  for (std::uint32_t i = 0; i < lens_list_.size(); ++i) {
+    if (lens_list_[i].data_code != 0 && shown.count(NameOf(lens_list_[i])) == 0) coded.push_back(i);
+  }
+  std::stable_sort(coded.begin(), coded.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return NameView(lens_list_[a]) < NameView(lens_list_[b]);
+  });
+  std::vector<bool> added(lens_list_.size(), false);
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < coded.size(); ++k) {
+    if (k > 0 && NameView(lens_list_[coded[k]]) == NameView(lens_list_[coded[k - 1]])) continue;
+    added[coded[k]] = true;
+    ++count;
+  }
+  std::vector<std::uint32_t>().swap(coded);
+  master_.records.reserve(master_.records.size() + count);
+  for (std::uint32_t i = 0; i < lens_list_.size(); ++i) {
+    if (!added[i]) continue;
     master_.records.emplace_back();
-    master_.records.back().dictionary = lens;
+    master_.records.back().dictionary = lens_list_[i];
   }
   master_.SortLensList();
   return kDaxOk;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "interface/aum/lens_status_list.h"
+#include "interface/aum/possession_list.h"
 #include "interface/file_parser.h"
 #include "lensdata/camera/lc_container.h"
 #include "lensdata/dictionary/lens_dictionary.h"
@@ -142,7 +143,7 @@ class DaxAsymmetryUMParser : public CDaxFileParser {
   const DaxAberrationCorrectionCamera* CameraContainerB() const { return container_b_.get(); }
   // Container B's entries that match no master record, in entry order.
   const std::vector<std::uint32_t>& CarriedOverEntries() const { return carried_over_; }
-  const std::vector<std::string>* PossessionLenses() const { return possession_ ? &*possession_ : nullptr; }
+  const PossessionList* PossessionLenses() const { return possession_ ? &*possession_ : nullptr; }
   std::int32_t detect_from_camera() const { return detect_from_camera_; }
   std::int32_t detect_from_download() const { return detect_from_download_; }
   void set_detect_from_camera(std::int32_t value) { detect_from_camera_ = value; }
@@ -180,5 +181,5 @@ class DaxAsymmetryUMParser : public CDaxFileParser {
   std::int32_t detect_from_download_ = 1;
   std::uint32_t possession_changed_ = 0;
   std::vector<CameraSlotEntry> camera_slots_;
-  std::optional<std::vector<std::string>> possession_;
+  std::optional<PossessionList> possession_;
 };

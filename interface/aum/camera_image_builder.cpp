@@ -65,10 +65,10 @@ DaxResult MakeMasterLensBlock(const DaxLensCorrectionData& record, const CameraB
     if (CopyTable(table, declared, block + at) != kDaxOk) result = kErrBufferTooSmall;
     at += declared;
   };
-  put(record.illumination, kCameraPartIllumination);
-  put(record.open_fnumber, kCameraPartOpenFNumber);
-  put(record.distortion, kCameraPartDistortion);
-  put(record.chromatic, kCameraPartChromatic);
+  put(record.Tables().illumination, kCameraPartIllumination);
+  put(record.Tables().open_fnumber, kCameraPartOpenFNumber);
+  put(record.Tables().distortion, kCameraPartDistortion);
+  put(record.Tables().chromatic, kCameraPartChromatic);
   std::memset(block + at, 0, CameraLensBlockSizeOf(header) - at);
   return result;
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "framework/byte_order.h"
@@ -19,8 +21,8 @@ constexpr std::uint32_t kFlagPerCameraGated = 0x100;
 constexpr std::uint32_t kFlagGated40 = 0x40;
 constexpr std::uint32_t kFlagNewerMount = 0x200;
 
-std::string NameOf(const LensStatusRecord& record) {
-  return std::string(record.name, strnlen(record.name, sizeof record.name));
+std::string_view NameOf(const LensStatusRecord& record) {
+  return std::string_view(record.name, strnlen(record.name, sizeof record.name));
 }
 
 // The camera's answers the rules ask. Without a camera model (a master load
@@ -172,18 +174,18 @@ DaxResult DaxAsymmetryUMParser::BuildLensStatusList() {
   for (const DaxLensCorrectionData& record : master_.records) {
     if (record.duplicate == 0) list.push_back(StatusOf(record, camera));
   }
-  std::unordered_map<std::string, std::size_t> first_of_name;
-  for (std::size_t i = 0; i < list.size(); ++i) first_of_name.emplace(NameOf(list[i]), i);
-
   // The containers' lenses, B after A so B decides; the version of the
   // camera's block against the master's. Entries without a block (or with
-  // one too small for its version) are passed over.
+  // one too small for its version) are passed over. Each mark goes to the
+  // first row of its record's name; only the marked names are looked for,
+  // so a long list costs no index of every name.
   struct Pass {
     const DaxAberrationCorrectionCamera* container;
     std::uint32_t current, older_master;
   };
   const Pass passes[] = {{container_a_.get(), status::kInACurrent, status::kInAOlderMaster},
                          {container_b_.get(), status::kInBCurrent, status::kInBOlderMaster}};
+  std::vector<std::pair<std::string, std::uint32_t>> marks;
   for (const Pass& pass : passes) {
     if (pass.container == nullptr) continue;
     for (std::size_t i = 0; i < UsableEntryCount(*pass.container); ++i) {
@@ -191,9 +193,20 @@ DaxResult DaxAsymmetryUMParser::BuildLensStatusList() {
       if (!EntryDataVersion(*pass.container, i, &camera_version)) continue;
       const DaxLensCorrectionData* record = FindMasterRecordOf(pass.container->GetItem(i));
       if (record == nullptr) continue;
-      const auto row = first_of_name.find(record->DisplayName());
-      if (row == first_of_name.end()) continue;
-      list[row->second].status2 = record->HeaderDataVersion() < camera_version ? pass.older_master : pass.current;
+      marks.emplace_back(record->DisplayName(), record->HeaderDataVersion() < camera_version ? pass.older_master : pass.current);
+    }
+  }
+  if (!marks.empty()) {
+    constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
+    std::unordered_map<std::string_view, std::size_t> first_of_name;
+    for (const auto& mark : marks) first_of_name.emplace(mark.first, kNoRow);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const auto found = first_of_name.find(NameOf(list[i]));
+      if (found != first_of_name.end() && found->second == kNoRow) found->second = i;
+    }
+    for (const auto& mark : marks) {
+      const std::size_t row = first_of_name.find(mark.first)->second;
+      if (row != kNoRow) list[row].status2 = mark.second;
     }
   }
   std::vector<std::uint32_t> a_current;

@@ -67,6 +67,27 @@ std::string FormatPossessionText(const PossessionFileContent& content) {
   return text;
 }
 
+bool PossessionList::AddFront(const std::string& name) {
+  if (listed_.count(name) != 0) return false;
+  names_.push_front(name);
+  try {
+    listed_.insert(names_.front());
+  } catch (...) {
+    names_.pop_front();
+    throw;
+  }
+  return true;
+}
+
+void PossessionList::Assign(std::vector<std::string> names) {
+  listed_.clear();
+  names_.clear();
+  names_.shrink_to_fit();
+  for (std::string& name : names) names_.push_back(std::move(name));
+  listed_.reserve(names_.size());
+  for (const std::string& name : names_) listed_.insert(name);
+}
+
 bool IsStorablePossessionName(std::string_view name) {
   if (!name.empty() && name.front() == '[') return false;
   return name.find('\n') == std::string_view::npos && name.find('\0') == std::string_view::npos;
@@ -89,7 +110,7 @@ void DaxAsymmetryUMParser::LoadPossessionLenses() {
 
 void DaxAsymmetryUMParser::SavePossessionLenses() const {
   if (!possession_) return;
-  const std::string text = FormatPossessionText({detect_from_camera_, detect_from_download_, *possession_});
+  const std::string text = FormatPossessionText({detect_from_camera_, detect_from_download_, possession_->Names()});
   // A file that cannot be written loses the save; there is no one to tell.
   WriteWholeFile(PossessionFilePath().c_str(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
@@ -98,9 +119,7 @@ DaxResult DaxAsymmetryUMParser::AddPossessionLens(const std::string& name) {
   if (name.empty()) return kDaxOk;
   if (!IsStorablePossessionName(name)) return kErrInvalidParameter;
   LoadPossessionLenses();
-  if (std::find(possession_->begin(), possession_->end(), name) != possession_->end()) return kDaxOk;
-  possession_->insert(possession_->begin(), name);
-  possession_changed_ = 1;
+  if (possession_->AddFront(name)) possession_changed_ = 1;
   return kDaxOk;
 }
 
@@ -108,11 +127,12 @@ DaxResult DaxAsymmetryUMParser::SetPossessionLenses(const std::vector<std::strin
   for (const std::string& name : names) {
     if (!IsStorablePossessionName(name)) return kErrInvalidParameter;
   }
-  if (!possession_) possession_.emplace();
-  possession_->clear();
+  std::vector<std::string> kept;
   for (const std::string& name : names) {
-    if (!name.empty()) possession_->push_back(name);
+    if (!name.empty()) kept.push_back(name);
   }
+  if (!possession_) possession_.emplace();
+  possession_->Assign(std::move(kept));
   return kDaxOk;
 }
 

@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 inline constexpr char kPossessionFile[] = "POSSESSIONLENSES.TXT";
@@ -32,3 +34,33 @@ std::string FormatPossessionText(const PossessionFileContent& content);
 // it holds no line feed or NUL, and does not begin with '[' (it would read
 // as a switch line, or be passed over).
 bool IsStorablePossessionName(std::string_view name);
+
+// The possessed-lens names in list order, newest first. An addition is a
+// hash look-up and a put at the front, so adding the lenses of a large
+// download folder grows with the folder, not with its square. The names
+// never move once listed (a deque does not move its elements when it grows
+// at either end), so the texts handed to a host stay put until the list is
+// replaced, and the set of names can view them in place.
+class PossessionList {
+ public:
+  PossessionList() = default;
+  // The names as the file lists them, repeats kept.
+  explicit PossessionList(std::vector<std::string> names) { Assign(std::move(names)); }
+  PossessionList(const PossessionList&) = delete;
+  PossessionList& operator=(const PossessionList&) = delete;
+
+  // Puts a name at the front; false, and nothing changed, when it is listed.
+  bool AddFront(const std::string& name);
+  // Replaces every name, repeats kept.
+  void Assign(std::vector<std::string> names);
+
+  std::deque<std::string>::const_iterator begin() const { return names_.begin(); }
+  std::deque<std::string>::const_iterator end() const { return names_.end(); }
+  std::size_t size() const { return names_.size(); }
+  bool empty() const { return names_.empty(); }
+  std::vector<std::string> Names() const { return {names_.begin(), names_.end()}; }
+
+ private:
+  std::deque<std::string> names_;
+  std::unordered_set<std::string_view> listed_;  // views of names_
+};

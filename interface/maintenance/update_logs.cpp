@@ -29,12 +29,13 @@ std::string DisplayName(const LensDictionaryRecord& record, bool newer_mount_nam
   return name;
 }
 
-void WriteLog(const char* log, const std::vector<std::string>& lines) {
+// A log's text, one display name a line.
+void AddLine(std::string* text, const std::string& name) { text->append(name).push_back('\n'); }
+
+void WriteLog(const char* log, const std::string& text) {
   DaxResult code = kDaxOk;
   WinFileStreamPtr stream = OpenWinFileStreamOrThrow(UpdateLogPath(log).c_str(), kAccessWrite, kCreateAlways, &code);
   if (!stream) return;
-  std::string text;
-  for (const std::string& line : lines) text += line + '\n';
   stream->Write(static_cast<std::uint32_t>(text.size()), text.data(), nullptr);
 }
 
@@ -62,30 +63,33 @@ void WriteUpdateLogs() {
   load(kLensDictionaryStorePath, &added);
 
   // From the last record to the first, so the updated lenses come in the
-  // reverse of list order; a lens found in the old list leaves the added ones.
-  LensRecordList updated;
+  // reverse of list order; a lens found in the old list leaves the added
+  // ones. The updated lenses are kept as their places in the list, never
+  // as a second copy of it, and each log is made as its text alone.
+  std::vector<std::uint32_t> updated;
   std::vector<bool> known(added.size(), false);
   for (std::size_t i = added.size(); i-- > 0;) {
     const LensDictionaryRecord& r = added[i];
     std::uint32_t old_version = 0;
     if (!old_versions.Find(r.lens_id, r.wide_end, r.tele_end, &old_version)) continue;
-    if (old_version < r.data_version) updated.push_back(r);
+    if (old_version < r.data_version) updated.push_back(static_cast<std::uint32_t>(i));
     known[i] = true;
   }
-  std::size_t kept = 0;
+  old_versions = LensVersionIndex();
+  std::string update_tov;
+  for (const std::uint32_t i : updated) {
+    const LensDictionaryRecord& r = added[i];
+    if ((r.flags & kCategoryNoLog) == 0 && r.data_code != 0) AddLine(&update_tov, DisplayName(r, true));
+  }
+  std::vector<std::uint32_t>().swap(updated);
+  std::string add_tov, add_jol;
   for (std::size_t i = 0; i < added.size(); ++i) {
-    if (!known[i]) added[kept++] = added[i];
+    if (known[i]) continue;
+    const LensDictionaryRecord& r = added[i];
+    if ((r.flags & kCategoryNoLog) == 0 && r.data_code != 0) AddLine(&add_tov, DisplayName(r, true));
+    if ((r.flags & (kCategoryNoLog | kCategoryNoJolLog)) == 0) AddLine(&add_jol, DisplayName(r, false));
   }
-  added.resize(kept);
-
-  std::vector<std::string> add_tov, update_tov, add_jol;
-  for (const LensDictionaryRecord& r : added) {
-    if ((r.flags & kCategoryNoLog) == 0 && r.data_code != 0) add_tov.push_back(DisplayName(r, true));
-    if ((r.flags & (kCategoryNoLog | kCategoryNoJolLog)) == 0) add_jol.push_back(DisplayName(r, false));
-  }
-  for (const LensDictionaryRecord& r : updated) {
-    if ((r.flags & kCategoryNoLog) == 0 && r.data_code != 0) update_tov.push_back(DisplayName(r, true));
-  }
+  LensRecordList().swap(added);
   WriteLog(kAddTovLog, add_tov);
   WriteLog(kUpdateTovLog, update_tov);
   WriteLog(kAddJolLog, add_jol);

@@ -31,25 +31,36 @@ std::uint32_t ExtenderFactor(const LensDictionaryRecord& record) {
 namespace {
 
 // What the order looks at in a record, worked out once per record rather
-// than once per comparison.
+// than once per comparison. Packed: a sort holds two of these per record,
+// more than the record itself at the sizes a dictionary reaches. A name
+// longer than its head is read from its record, found by the index.
 struct OrderKey {
-  std::uint32_t category;
-  std::uint32_t factor;
+  std::uint16_t category;  // the flags' low 16 bits
+  std::uint8_t factor;     // 10, 14 or 20
+  std::uint8_t name_size;  // at most 63
   std::uint32_t base_wide;
   std::uint32_t base_tele;
   std::uint32_t lens_id;
-  std::string_view name;
+  std::uint32_t index;  // the record's place in the list before sorting
   std::uint64_t name_head[2];  // the name's first 16 bytes, most significant first: most names differ there
   double open_fnumber;
-  std::uint32_t index;      // the record's place in the list before sorting
 };
+static_assert(sizeof(OrderKey) == 48, "a sort key stays packed");
 
-OrderKey KeyOf(const LensDictionaryRecord& r) {
+OrderKey KeyOf(const LensDictionaryRecord& r, std::uint32_t index) {
   const std::uint32_t factor = ExtenderFactor(r);
-  OrderKey key{r.flags & kLensCategoryMask, factor, BaseFocal(r.wide_end, factor), BaseFocal(r.tele_end, factor),
-               r.lens_id, Name(r), {0, 0}, r.open_fnumber, 0};
+  const std::string_view name = Name(r);
+  OrderKey key{static_cast<std::uint16_t>(r.flags & kLensCategoryMask),
+               static_cast<std::uint8_t>(factor),
+               static_cast<std::uint8_t>(name.size()),
+               BaseFocal(r.wide_end, factor),
+               BaseFocal(r.tele_end, factor),
+               r.lens_id,
+               index,
+               {0, 0},
+               r.open_fnumber};
   for (std::size_t i = 0; i < 16; ++i) {
-    const std::uint64_t byte = i < key.name.size() ? static_cast<unsigned char>(key.name[i]) : 0;
+    const std::uint64_t byte = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
     key.name_head[i / 8] = (key.name_head[i / 8] << 8) | byte;
   }
   return key;
@@ -80,29 +91,35 @@ bool Less(const OrderKey& a, const OrderKey& b, Names compare_names) {
   return a.factor < b.factor;
 }
 
-int ByBytes(const OrderKey& a, const OrderKey& b) {
-  // Bytes past a name's end count as 0 in the heads, which orders a prefix
-  // first exactly as the full comparison does.
-  for (int i = 0; i < 2; ++i) {
-    if (a.name_head[i] != b.name_head[i]) return a.name_head[i] < b.name_head[i] ? -1 : 1;
+// The names by their bytes, records[key.index] holding the key's record.
+struct ByBytes {
+  const LensDictionaryRecord* const* records;
+  int operator()(const OrderKey& a, const OrderKey& b) const {
+    // Bytes past a name's end count as 0 in the heads, which orders a prefix
+    // first exactly as the full comparison does.
+    for (int i = 0; i < 2; ++i) {
+      if (a.name_head[i] != b.name_head[i]) return a.name_head[i] < b.name_head[i] ? -1 : 1;
+    }
+    if (a.name_size <= 16 || b.name_size <= 16) return a.name_size < b.name_size ? -1 : (a.name_size > b.name_size ? 1 : 0);
+    return CompareNames(std::string_view(records[a.index]->name + 16, a.name_size - 16u),
+                        std::string_view(records[b.index]->name + 16, b.name_size - 16u));
   }
-  if (a.name.size() <= 16 || b.name.size() <= 16) return a.name.size() < b.name.size() ? -1 : (a.name.size() > b.name.size() ? 1 : 0);
-  return CompareNames(a.name.substr(16), b.name.substr(16));
-}
+};
 
 }  // namespace
 
 bool LessLensDictionaryRecord(const LensDictionaryRecord& a, const LensDictionaryRecord& b) {
-  return Less(KeyOf(a), KeyOf(b), ByBytes);
+  const LensDictionaryRecord* const records[2] = {&a, &b};
+  return Less(KeyOf(a, 0), KeyOf(b, 1), ByBytes{records});
 }
 
 std::vector<std::uint32_t> SortedLensOrder(const std::vector<const LensDictionaryRecord*>& records) {
   const std::size_t n = records.size();
   std::vector<OrderKey> keys;
   keys.reserve(n);
-  for (const LensDictionaryRecord* record : records) keys.push_back(KeyOf(*record));
-  for (std::size_t i = 0; i < n; ++i) keys[i].index = static_cast<std::uint32_t>(i);
-  auto less = [](const OrderKey& a, const OrderKey& b) { return Less(a, b, ByBytes); };
+  for (std::size_t i = 0; i < n; ++i) keys.push_back(KeyOf(*records[i], static_cast<std::uint32_t>(i)));
+  const ByBytes by_bytes{records.data()};
+  auto less = [&](const OrderKey& a, const OrderKey& b) { return Less(a, b, by_bytes); };
 
   // A merge sort that moves the keys themselves (sequential memory, no
   // lookups through indexes), after a guarded insertion sort of short
@@ -118,23 +135,27 @@ std::vector<std::uint32_t> SortedLensOrder(const std::vector<const LensDictionar
       keys[j] = moving;
     }
   }
-  std::vector<OrderKey> scratch(n);
+  // Each merge takes its left run aside and merges it with the right run
+  // into their place, so the room aside is the longest left run (the widest
+  // block below n) rather than a second copy of every key. The comparisons
+  // are those of a merge into fresh room, in the same sequence.
+  std::size_t longest_left = 0;
+  for (std::size_t width = kBlock; width < n; width *= 2) longest_left = width;
+  std::vector<OrderKey> aside(longest_left);
   for (std::size_t width = kBlock; width < n; width *= 2) {
-    for (std::size_t left = 0; left < n; left += 2 * width) {
-      const std::size_t middle = left + width < n ? left + width : n;
+    for (std::size_t left = 0; left + width < n; left += 2 * width) {
+      const std::size_t middle = left + width;
       const std::size_t right = left + 2 * width < n ? left + 2 * width : n;
-      std::size_t i = left, j = middle, k = left;
-      // Runs that already meet in order are copied without a merge.
-      if (middle < right && !less(keys[middle], keys[middle - 1])) {
-        std::copy(keys.begin() + static_cast<std::ptrdiff_t>(left), keys.begin() + static_cast<std::ptrdiff_t>(right),
-                  scratch.begin() + static_cast<std::ptrdiff_t>(left));
-        continue;
-      }
-      while (i < middle && j < right) scratch[k++] = less(keys[j], keys[i]) ? keys[j++] : keys[i++];
-      while (i < middle) scratch[k++] = keys[i++];
-      while (j < right) scratch[k++] = keys[j++];
+      // Runs that already meet in order stay as they are.
+      if (!less(keys[middle], keys[middle - 1])) continue;
+      std::copy(keys.begin() + static_cast<std::ptrdiff_t>(left), keys.begin() + static_cast<std::ptrdiff_t>(middle),
+                aside.begin());
+      // k never passes j: every key written comes from aside or from j on.
+      std::size_t i = 0, j = middle, k = left;
+      const std::size_t aside_end = middle - left;
+      while (i < aside_end && j < right) keys[k++] = less(keys[j], aside[i]) ? keys[j++] : aside[i++];
+      while (i < aside_end) keys[k++] = aside[i++];
     }
-    keys.swap(scratch);
   }
   std::vector<std::uint32_t> order(n);
   for (std::size_t place = 0; place < n; ++place) order[place] = keys[place].index;

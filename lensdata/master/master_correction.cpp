@@ -69,6 +69,29 @@ DaxResult DaxColorBlur::Get(void* destination, std::uint32_t size) const {
   return kDaxOk;
 }
 
+DaxLensCorrectionData::DaxLensCorrectionData(const DaxLensCorrectionData& other)
+    : header(other.header),
+      dictionary(other.dictionary),
+      camera_file_name(other.camera_file_name),
+      camera_status(other.camera_status),
+      duplicate(other.duplicate),
+      tables_(other.tables_ ? std::make_unique<DaxCorrectionTables>(*other.tables_) : nullptr) {}
+
+DaxLensCorrectionData& DaxLensCorrectionData::operator=(const DaxLensCorrectionData& other) {
+  if (this != &other) *this = DaxLensCorrectionData(other);
+  return *this;
+}
+
+DaxCorrectionTables& DaxLensCorrectionData::MutableTables() {
+  if (!tables_) tables_ = std::make_unique<DaxCorrectionTables>();
+  return *tables_;
+}
+
+const DaxCorrectionTables& DaxLensCorrectionData::ZeroTables() {
+  static const DaxCorrectionTables zero;
+  return zero;
+}
+
 std::string DaxLensCorrectionData::DisplayName() const {
   return std::string(dictionary.name, strnlen(dictionary.name, sizeof dictionary.name));
 }
@@ -90,11 +113,12 @@ DaxResult DaxLensCorrectionData::Read(const CTblFileContainerHeader& container, 
   // A block whose declared size is not its own stays zero.
   auto declared = [&](MasterPart part) { return container.words[kMasterWordPartSizes + part] == kMasterPartSizes[part]; };
   const MasterTables& t = data.tables;
-  if (declared(kPartIllumination)) std::memcpy(illumination.values, t.illumination, sizeof t.illumination);
-  if (declared(kPartOpenFNumber)) std::memcpy(open_fnumber.values, t.open_fnumber, sizeof t.open_fnumber);
-  if (declared(kPartDistortion)) std::memcpy(distortion.values, t.distortion, sizeof t.distortion);
-  if (declared(kPartChromatic)) std::memcpy(chromatic.values, t.chromatic, sizeof t.chromatic);
-  if (declared(kPartColorBlur)) color_blur.Read(t.color_blur, sizeof t.color_blur, kBigEndian);
+  DaxCorrectionTables& tables = MutableTables();
+  if (declared(kPartIllumination)) std::memcpy(tables.illumination.values, t.illumination, sizeof t.illumination);
+  if (declared(kPartOpenFNumber)) std::memcpy(tables.open_fnumber.values, t.open_fnumber, sizeof t.open_fnumber);
+  if (declared(kPartDistortion)) std::memcpy(tables.distortion.values, t.distortion, sizeof t.distortion);
+  if (declared(kPartChromatic)) std::memcpy(tables.chromatic.values, t.chromatic, sizeof t.chromatic);
+  if (declared(kPartColorBlur)) tables.color_blur.Read(t.color_blur, sizeof t.color_blur, kBigEndian);
   return kDaxOk;
 }
 
@@ -126,17 +150,24 @@ DaxResult DaxAberrationCorrectionMaster::Read(const void* data, std::uint32_t si
 }
 
 void DaxAberrationCorrectionMaster::SortLensList() {
-  // The order looks at copies of the entries with the adapters' category
-  // raised, so the records' own flags never change.
-  std::vector<LensDictionaryRecord> entries;
-  entries.reserve(records.size());
-  for (const DaxLensCorrectionData& record : records) {
-    entries.push_back(record.dictionary);
-    if ((entries.back().flags & kAdapterCategory) != 0) entries.back().flags = (entries.back().flags & ~kAdapterCategory) | kLastCategory;
-  }
+  // The order looks at the entries with the adapters' category raised, so
+  // the records' own flags never change: copies of the adapters' entries
+  // alone, the others seen where they are.
+  std::size_t adapters = 0;
+  for (const DaxLensCorrectionData& record : records) adapters += (record.dictionary.flags & kAdapterCategory) != 0;
+  std::vector<LensDictionaryRecord> raised;
+  raised.reserve(adapters);
   std::vector<const LensDictionaryRecord*> sorted;
-  sorted.reserve(entries.size());
-  for (const LensDictionaryRecord& entry : entries) sorted.push_back(&entry);
+  sorted.reserve(records.size());
+  for (const DaxLensCorrectionData& record : records) {
+    if ((record.dictionary.flags & kAdapterCategory) == 0) {
+      sorted.push_back(&record.dictionary);
+      continue;
+    }
+    raised.push_back(record.dictionary);
+    raised.back().flags = (raised.back().flags & ~kAdapterCategory) | kLastCategory;
+    sorted.push_back(&raised.back());
+  }
   MoveIntoLensOrder(&records, SortedLensOrder(sorted));
 
   std::string_view previous;

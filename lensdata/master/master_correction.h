@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,12 +80,50 @@ class DaxColorBlur {
   std::uint16_t values[8] = {};
 };
 
+// A text that takes one pointer while empty, as the CAMZTA file name of
+// nearly every record of a large lens list is; otherwise it reads as the
+// std::string it holds.
+class CompactText {
+ public:
+  CompactText() = default;
+  CompactText(const CompactText& other) { *this = other.str(); }
+  CompactText(CompactText&&) noexcept = default;
+  CompactText& operator=(const CompactText& other) { return *this = other.str(); }
+  CompactText& operator=(CompactText&&) noexcept = default;
+  CompactText& operator=(const std::string& text) {
+    text_ = text.empty() ? nullptr : std::make_unique<std::string>(text);
+    return *this;
+  }
+  const std::string& str() const { return text_ ? *text_ : Empty(); }
+  operator const std::string&() const { return str(); }
+  bool empty() const { return text_ == nullptr; }
+
+ private:
+  static const std::string& Empty() {
+    static const std::string empty;
+    return empty;
+  }
+  std::unique_ptr<std::string> text_;
+};
+inline bool operator==(const CompactText& a, const std::string& b) { return a.str() == b; }
+inline bool operator==(const CompactText& a, const char* b) { return a.str() == b; }
+inline std::ostream& operator<<(std::ostream& out, const CompactText& text) { return out << text.str(); }
+
+// A record's five correction blocks.
+struct DaxCorrectionTables {
+  DaxPeripheralIllumination illumination;
+  DaxOpenFNum open_fnumber;
+  DaxDistortion distortion;
+  DaxChromatic chromatic;
+  DaxColorBlur color_blur;
+};
+
 class DaxLensCorrectionData {
  public:
   DaxLensCorrectionData() = default;
-  DaxLensCorrectionData(const DaxLensCorrectionData&) = default;
+  DaxLensCorrectionData(const DaxLensCorrectionData& other);
   DaxLensCorrectionData(DaxLensCorrectionData&&) noexcept = default;
-  DaxLensCorrectionData& operator=(const DaxLensCorrectionData&) = default;
+  DaxLensCorrectionData& operator=(const DaxLensCorrectionData& other);
   DaxLensCorrectionData& operator=(DaxLensCorrectionData&&) noexcept = default;
   virtual ~DaxLensCorrectionData() = default;
   // One record of a master image at p, available bytes on: the lens data
@@ -103,16 +143,22 @@ class DaxLensCorrectionData {
   // The display name, at most 63 bytes.
   std::string DisplayName() const;
 
+  // The correction blocks. A record of a lens without master data has them
+  // all zero and holds none of its own: a large lens list makes one such
+  // record per coded lens, and their tables would outweigh everything else.
+  const DaxCorrectionTables& Tables() const { return tables_ ? *tables_ : ZeroTables(); }
+  // The record's own blocks, made (zero) when it has none.
+  DaxCorrectionTables& MutableTables();
+  static const DaxCorrectionTables& ZeroTables();
+
   DaxLensDataHeader header;
-  DaxPeripheralIllumination illumination;
-  DaxOpenFNum open_fnumber;
-  DaxDistortion distortion;
-  DaxChromatic chromatic;
-  DaxColorBlur color_blur;
-  std::uint8_t duplicate = 0;        // 1: the name repeats the previous record's, or a fixed lens
   LensDictionaryRecord dictionary{};  // its name field holds the display name
-  std::string camera_file_name;      // the CAMZTA file assigned to the record; empty when none
+  CompactText camera_file_name;      // the CAMZTA file assigned to the record; empty when none
   std::uint32_t camera_status = 0;   // set from the camera's ZTA list
+  std::uint8_t duplicate = 0;        // 1: the name repeats the previous record's, or a fixed lens
+
+ private:
+  std::unique_ptr<DaxCorrectionTables> tables_;  // none: all zero
 };
 
 // Bytes of one record: the lens data header and the five blocks at their fixed sizes.

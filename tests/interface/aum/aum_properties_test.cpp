@@ -174,7 +174,7 @@ TEST_F(AumProperties, LensNamesAndIdsJoinThePossessedList) {
   EXPECT_EQ(SetU32(aum::kPropLensId, 2), 0u);
   EXPECT_EQ(SetU32(aum::kPropLensId, 0), 0u);
   EXPECT_EQ(SetU32(aum::kPropLensId, 99), 0u);
-  EXPECT_EQ(*parser_->PossessionLenses(), (Names{"B", std::string(64, 'w'), "Cut", "Name"}));
+  EXPECT_EQ(parser_->PossessionLenses()->Names(), (Names{"B", std::string(64, 'w'), "Cut", "Name"}));
   std::uint32_t changed = 0;
   EXPECT_EQ(Get(aum::kPropPossessionChanged, 0, 4, &changed), 0u);
   EXPECT_EQ(changed, 1u);
@@ -202,9 +202,9 @@ TEST_F(AumProperties, PossessedNamesThroughPointers) {
   // Null and empty texts are passed over; a size between entries counts the whole ones.
   const std::vector<const char*> given = {"X", nullptr, "", "Y", "Z"};
   EXPECT_EQ(Set(aum::kPropPossessedLenses, 0, static_cast<std::uint32_t>(4 * aum::kTextPointerSize + 3), given.data()), 0u);
-  EXPECT_EQ(*parser_->PossessionLenses(), (Names{"X", "Y"}));
+  EXPECT_EQ(parser_->PossessionLenses()->Names(), (Names{"X", "Y"}));
   EXPECT_EQ(SetTexts(aum::kPropPossessedLenses, {"Kept", "Bad\nname"}), 96u);
-  EXPECT_EQ(*parser_->PossessionLenses(), (Names{"X", "Y"}));
+  EXPECT_EQ(parser_->PossessionLenses()->Names(), (Names{"X", "Y"}));
   EXPECT_EQ(Set(aum::kPropPossessedLenses, 0, 0, nullptr), 0u);
   EXPECT_TRUE(parser_->PossessionLenses()->empty());
 }

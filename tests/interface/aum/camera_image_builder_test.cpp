@@ -163,8 +163,8 @@ TEST_F(ImageBuilder, TheMasterLensBlock) {
   EXPECT_EQ(Bytes(fields.reserved, fields.reserved + sizeof fields.reserved), Bytes(11, 0));
   // Only the declared tables, one after the other.
   Bytes open(16), distortion(224);
-  record->open_fnumber.Get(open.data(), 16);
-  record->distortion.Get(distortion.data(), 224);
+  record->Tables().open_fnumber.Get(open.data(), 16);
+  record->Tables().distortion.Get(distortion.data(), 224);
   EXPECT_EQ(Slice(block, 32, 16), open);
   EXPECT_EQ(Slice(block, 48, 224), distortion);
   // A prime stores its tele end in both places.
@@ -196,7 +196,7 @@ TEST_F(ImageBuilder, The3500Form) {
     EXPECT_EQ(Slice(image, start + k * 880 + 12, 2), Bytes(2, 0));
   }
   Bytes illumination(832);
-  Named("B")->illumination.Get(illumination.data(), 832);
+  Named("B")->Tables().illumination.Get(illumination.data(), 832);
   EXPECT_EQ(Slice(image, start + 32, 832), illumination);
   EXPECT_EQ(Slice(image, 48 + 8, 8), (Bytes{0x05, 0x01, 0, 0, 0x70, 0x03, 0, 0}));
 }
@@ -306,8 +306,8 @@ TEST_F(ImageBuilder, DeclaredTableSizesOtherThanTheMasters) {
     EXPECT_EQ(Build(&image), 100u);
     const std::size_t start = kDataStart;
     Bytes open(16), distortion(224);
-    Named("B")->open_fnumber.Get(open.data(), 16);
-    Named("B")->distortion.Get(distortion.data(), 224);
+    Named("B")->Tables().open_fnumber.Get(open.data(), 16);
+    Named("B")->Tables().distortion.Get(distortion.data(), 224);
     const std::size_t copied = declared < 16 ? declared : 16;
     EXPECT_EQ(Slice(image, start + 32, copied), Slice(open, 0, copied));
     EXPECT_EQ(Slice(image, start + 32 + copied, declared - copied), Bytes(declared - copied, 0));

@@ -129,7 +129,7 @@ TEST_F(CameraUmUpdate, SlotsAndPossessedLenses) {
   ASSERT_EQ(SetList({ZtaItem(1, 50, 1), ZtaItem(0x777, 50, 1), ZtaItem(2, 85, 1), ZtaItem(3, 100, 1)}), 0u);
   EXPECT_EQ(SlotsNow(), (Slots{{kSlotCurrent, "A"}, {kSlotUnknownLens, "-"}, {kSlotCurrent, "B"}, {kSlotCurrent, "C"}}));
   ASSERT_NE(parser_->PossessionLenses(), nullptr);
-  EXPECT_EQ(*parser_->PossessionLenses(), (std::vector<std::string>{"C", "B", "A"}));
+  EXPECT_EQ(parser_->PossessionLenses()->Names(), (std::vector<std::string>{"C", "B", "A"}));
   EXPECT_EQ(parser_->TakePossessionChanged(), 1u);
   EXPECT_EQ(Status1("A"), 1u);
 }

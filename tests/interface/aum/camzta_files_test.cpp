@@ -151,7 +151,7 @@ TEST_F(DownloadDetection, DownloadedLensesJoinThePossessedList) {
   Download((std::to_string(names::kDataCodeAliasFrom) + ".bin").c_str());
   parser_->DetectLensesFromDownloadFolder();
   ASSERT_NE(parser_->PossessionLenses(), nullptr);
-  std::vector<std::string> got = *parser_->PossessionLenses();
+  std::vector<std::string> got = parser_->PossessionLenses()->Names();
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got, (std::vector<std::string>{"Aliased", "Twelve"}));
   EXPECT_EQ(parser_->TakePossessionChanged(), 1u);

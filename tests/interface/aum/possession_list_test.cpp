@@ -95,7 +95,7 @@ TEST_F(PossessionList, ReadOnceAndWrittenBackWhenTheReferenceGoes) {
   {
     DaxAsymmetryUMParser parser;
     parser.LoadPossessionLenses();
-    EXPECT_EQ(*parser.PossessionLenses(), (Names{"X\r", "Y", "X\r"}));
+    EXPECT_EQ(parser.PossessionLenses()->Names(), (Names{"X\r", "Y", "X\r"}));
     EXPECT_EQ(parser.detect_from_camera(), 3);
     EXPECT_EQ(parser.detect_from_download(), 0);
     root_.Write(kFile, std::string("Z\n"));
@@ -109,7 +109,7 @@ TEST_F(PossessionList, AddingPutsNewNamesFirst) {
   root_.Write(kFile, std::string("A\nC\n"));
   DaxAsymmetryUMParser parser;
   EXPECT_EQ(parser.AddPossessionLens("B"), 0u);  // loads the list first
-  EXPECT_EQ(*parser.PossessionLenses(), (Names{"B", "A", "C"}));
+  EXPECT_EQ(parser.PossessionLenses()->Names(), (Names{"B", "A", "C"}));
   EXPECT_EQ(parser.TakePossessionChanged(), 1u);
   EXPECT_EQ(parser.TakePossessionChanged(), 0u);
   EXPECT_EQ(parser.AddPossessionLens("A"), 0u);
@@ -120,7 +120,7 @@ TEST_F(PossessionList, AddingPutsNewNamesFirst) {
   // Names that would split in the file, or read back as a switch, are refused.
   EXPECT_EQ(parser.AddPossessionLens("Two\nlines"), 96u);
   EXPECT_EQ(parser.AddPossessionLens("[DetectLensFromCamera=0]"), 96u);
-  EXPECT_EQ(*parser.PossessionLenses(), (Names{"Lens\r", "a", "B", "A", "C"}));
+  EXPECT_EQ(parser.PossessionLenses()->Names(), (Names{"Lens\r", "a", "B", "A", "C"}));
   EXPECT_EQ(parser.TakePossessionChanged(), 1u);
 }
 
@@ -131,7 +131,7 @@ TEST_F(PossessionList, SettingTheNamesReplacesTheFilesList) {
     EXPECT_EQ(parser.SetPossessionLenses({"New", "", "Newer"}), 0u);
     EXPECT_EQ(parser.SetPossessionLenses({"Kept", "Bad\n"}), 96u);
     parser.LoadPossessionLenses();  // the list exists: the file is not read
-    EXPECT_EQ(*parser.PossessionLenses(), (Names{"New", "Newer"}));
+    EXPECT_EQ(parser.PossessionLenses()->Names(), (Names{"New", "Newer"}));
     EXPECT_EQ(parser.detect_from_camera(), 1);
     EXPECT_EQ(parser.TakePossessionChanged(), 0u);
   }

@@ -19,6 +19,7 @@
 #include "lensdata/store/store_file.h"
 #include "lensdata/store/store_paths.h"
 #include "resources/catalogue.h"
+#include "tests/support/answer_digest.h"
 #include "tests/support/data_root.h"
 #include "tests/support/lens_records.h"
 
@@ -67,25 +68,6 @@ LensRecordList GeneratedLenses(std::size_t count) {
   return records;
 }
 
-class Digest {
- public:
-  void Add(std::uint32_t answer, const void* data, std::size_t size) {
-    Byte(answer & 0xFF);
-    Byte(answer >> 8 & 0xFF);
-    Byte(answer >> 16 & 0xFF);
-    Byte(answer >> 24);
-    for (std::size_t i = 0; i < size; ++i) Byte(static_cast<const std::uint8_t*>(data)[i]);
-  }
-  std::uint64_t value() const { return hash_; }
-
- private:
-  void Byte(std::uint32_t byte) {
-    hash_ ^= byte;
-    hash_ *= 0x100000001B3ull;
-  }
-  std::uint64_t hash_ = 0xCBF29CE484222325ull;
-};
-
 class LargeTovList : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,7 +96,7 @@ class LargeTovList : public ::testing::Test {
   }
   quvax::testing::DataRoot root_;
   QuvaxRef ref_ = nullptr;
-  Digest digest_;
+  quvax::testing::AnswerDigest digest_;
 };
 
 TEST_F(LargeTovList, AnswersEveryLensAsTheWholeListWalkDid) {

@@ -38,13 +38,13 @@ void ExpectHolds(const DaxLensCorrectionData& got, const MasterRecordData& want,
   EXPECT_EQ(got.header.bytes[0], want.header.byte16);
   EXPECT_EQ(got.ExtenderGeneration(), want.header.extender_generation);
   if (illumination) {
-    EXPECT_EQ(std::memcmp(got.illumination.values, want.tables.illumination, sizeof want.tables.illumination), 0);
+    EXPECT_EQ(std::memcmp(got.Tables().illumination.values, want.tables.illumination, sizeof want.tables.illumination), 0);
   }
-  EXPECT_EQ(std::memcmp(got.open_fnumber.values, want.tables.open_fnumber, sizeof want.tables.open_fnumber), 0);
-  EXPECT_EQ(std::memcmp(got.distortion.values, want.tables.distortion, sizeof want.tables.distortion), 0);
-  EXPECT_EQ(std::memcmp(got.chromatic.values, want.tables.chromatic, sizeof want.tables.chromatic), 0);
+  EXPECT_EQ(std::memcmp(got.Tables().open_fnumber.values, want.tables.open_fnumber, sizeof want.tables.open_fnumber), 0);
+  EXPECT_EQ(std::memcmp(got.Tables().distortion.values, want.tables.distortion, sizeof want.tables.distortion), 0);
+  EXPECT_EQ(std::memcmp(got.Tables().chromatic.values, want.tables.chromatic, sizeof want.tables.chromatic), 0);
   if (color_blur) {
-    EXPECT_EQ(std::memcmp(got.color_blur.bytes, want.tables.color_blur, 32), 0);
+    EXPECT_EQ(std::memcmp(got.Tables().color_blur.bytes, want.tables.color_blur, 32), 0);
   }
 }
 
@@ -108,7 +108,7 @@ TEST(MasterCorrectionReader, ABlockDeclaredOtherwiseStaysZero) {
   ASSERT_EQ(master.records.size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
     const DaxLensCorrectionData& record = master.records[i];
-    EXPECT_TRUE(AllZero(record.illumination.values, sizeof record.illumination.values)) << i;
+    EXPECT_TRUE(AllZero(record.Tables().illumination.values, sizeof record.Tables().illumination.values)) << i;
     // The stride follows the declared sizes, 32 bytes short of the fixed
     // ones: the second record begins over the first one's colour blur.
     ExpectHolds(record, i == 0 ? first : second, false, i == 1);
@@ -157,7 +157,7 @@ TEST(MasterCorrectionReader, ColorBlurLayout) {
   for (std::uint8_t i = 0; i < kColorBlurBytes; ++i) record.tables.color_blur[i] = i;
   const DaxAberrationCorrectionMaster master = ReadImage(WriteMasterImage(StandardMasterHeader(3900, 1), {record}));
   ASSERT_EQ(master.records.size(), 1u);
-  const DaxColorBlur& blur = master.records[0].color_blur;
+  const DaxColorBlur& blur = master.records[0].Tables().color_blur;
   for (std::uint8_t i = 0; i < 32; ++i) EXPECT_EQ(blur.bytes[i], i);
   EXPECT_EQ(blur.values[0], 0x2021u);
   EXPECT_EQ(blur.values[7], 0x2E2Fu);
@@ -300,12 +300,12 @@ TEST(MasterCorrectionSort, DuplicateMarks) {
 
 TEST(MasterCorrectionRecord, CopiesEveryField) {
   DaxLensCorrectionData record = Record(MakeLens(9, 50, 50, "Copied", 0x1, 9));
-  record.chromatic.values[799] = 0xBEEF;
+  record.MutableTables().chromatic.values[799] = 0xBEEF;
   record.camera_file_name = "AB0009.bin";
   record.camera_status = 3;
   record.duplicate = 1;
   const DaxLensCorrectionData copy = record;
-  EXPECT_EQ(copy.chromatic.values[799], 0xBEEFu);
+  EXPECT_EQ(copy.Tables().chromatic.values[799], 0xBEEFu);
   EXPECT_EQ(copy.camera_file_name, "AB0009.bin");
   EXPECT_EQ(copy.camera_status, 3u);
   EXPECT_EQ(copy.DisplayName(), "Copied");
