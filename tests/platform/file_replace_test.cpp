@@ -59,7 +59,7 @@ TEST(WriteByRename, AFailureAtAnyStepLeavesTheOldFileWhole) {
        ReplaceOutcome::NotCreated},
   };
   // A disk that fills up after any number of bytes of the new content.
-  for (std::uint64_t bytes : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{kOld.size()}, kNew.size() - 1}) {
+  for (const std::size_t bytes : {std::size_t{0}, std::size_t{1}, kOld.size(), kNew.size() - 1}) {
     cases.push_back({"a short write", [bytes] { platform::LimitWritesForTesting(bytes); }, ReplaceOutcome::NotWritten});
   }
   for (const Case& c : cases) {

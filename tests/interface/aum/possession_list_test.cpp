@@ -277,9 +277,10 @@ TEST_F(PossessionList, AFileThatCannotBeReadWholeIsLeftAsItIs) {
     std::function<void()> check;
   };
   const std::string theirs = outside.File("theirs.txt");
+  // Theirs unchanged, and the name still leads to it: not replaced by a save.
   const auto theirs_kept = [&] {
     EXPECT_EQ(outside.Read("theirs.txt"), kFourNames);
-    EXPECT_TRUE(fs::is_symlink(file) || fs::hard_link_count(file) == 2);
+    EXPECT_EQ(root_.Read(kFile), kFourNames);
   };
   const Case cases[] = {
       {"a read error",
