@@ -142,8 +142,9 @@ enum class ReplaceOutcome {
 // there: into a new file beside it in the same folder, flushed to disk, then
 // renamed to path in one step. Until that step the old file stays whole; a
 // failure removes the new file and leaves the old one. The rename replaces a
-// link at path itself, never what it points at, and a folder or other entry
-// that is not a file is never replaced. Saves inside one process take turns,
+// link at path itself, never what it points at; a folder or other entry
+// that is not a file, or a file that could not be written in place (read
+// only), is never replaced. Saves inside one process take turns,
 // so the later one decides the content. An allocation failure throws
 // std::bad_alloc before anything is made.
 ReplaceOutcome WriteFileByRename(const char* path, const void* data, std::size_t size,

@@ -13,7 +13,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -320,18 +319,6 @@ bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries, Fol
 
 namespace {
 
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  while (size > 0) {
-    const std::uint32_t chunk = static_cast<std::uint32_t>(std::min<std::size_t>(size, 0x40000000));
-    std::uint32_t done = 0;
-    if (!WriteFile(fd, bytes, chunk, &done) || done != chunk) return false;
-    bytes += chunk;
-    size -= chunk;
-  }
-  return true;
-}
-
 int Close(int fd) {
   // A close cut short by a signal has closed the file all the same.
   const int closed = ::close(fd);
@@ -378,6 +365,10 @@ ReplaceOutcome WriteFileByRename(const char* path, const void* data, std::size_t
   const bool had = ::lstat(native.c_str(), &old) == 0;
   // A folder, pipe or device with that name is not the library's to replace.
   if (had && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) return ReplaceOutcome::NotCreated;
+  // Nor is a file it could not write in place: read-only says keep it.
+  if (had && S_ISREG(old.st_mode) && ::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0) {
+    return ReplaceOutcome::NotCreated;
+  }
   if (had && existing == ExistingFile::Keep) return ReplaceOutcome::Kept;
   std::string temp;
   int fd = -1;
@@ -394,7 +385,7 @@ ReplaceOutcome WriteFileByRename(const char* path, const void* data, std::size_t
   if (fd < 0) return ReplaceOutcome::NotCreated;
   // The file it replaces keeps its permissions (others may share the list).
   if (had && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 0777);
-  const bool written = WriteAll(fd, data, size) && !RenameStepRefusedForTesting(RenameStep::Flush) && ::fsync(fd) == 0;
+  const bool written = detail::WriteAll(fd, data, size) && !RenameStepRefusedForTesting(RenameStep::Flush) && ::fsync(fd) == 0;
   if (Close(fd) != 0 || !written) {
     ::unlink(temp.c_str());
     return ReplaceOutcome::NotWritten;

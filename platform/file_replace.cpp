@@ -72,6 +72,18 @@ std::mutex& RenameMutex() {
   return mutex;
 }
 
+bool WriteAll(FileHandle file, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  while (size > 0) {
+    const std::uint32_t chunk = static_cast<std::uint32_t>(size < 0x40000000 ? size : 0x40000000);
+    std::uint32_t done = 0;
+    if (!WriteFile(file, bytes, chunk, &done) || done != chunk) return false;
+    bytes += chunk;
+    size -= chunk;
+  }
+  return true;
+}
+
 }  // namespace detail
 
 bool IsRenameLeftover(const char* name) {

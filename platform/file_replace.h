@@ -3,9 +3,12 @@
 // and what each backend gives it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
+
+#include "platform/file.h"
 
 namespace quvax::platform::detail {
 
@@ -14,6 +17,9 @@ std::string RenameTempPath(const std::string& path);
 
 // Saves inside the process take turns under it.
 std::mutex& RenameMutex();
+
+// All of data through WriteFile, in transfers a u32 can count.
+bool WriteAll(FileHandle file, const void* data, std::size_t size);
 
 // From the backend.
 std::uint32_t CurrentProcessId();

@@ -10,7 +10,6 @@
 
 #include "platform/file.h"
 
-#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -290,22 +289,6 @@ bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries, Fol
   return true;
 }
 
-namespace {
-
-bool WriteAll(HANDLE file, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  while (size > 0) {
-    const std::uint32_t chunk = static_cast<std::uint32_t>(std::min<std::size_t>(size, 0x40000000));
-    std::uint32_t done = 0;
-    if (!WriteFile(FromHandle(file), bytes, chunk, &done) || done != chunk) return false;
-    bytes += chunk;
-    size -= chunk;
-  }
-  return true;
-}
-
-}  // namespace
-
 ReplaceOutcome WriteFileByRename(const char* path, const void* data, std::size_t size, ExistingFile existing) {
   if (path == nullptr || *path == '\0') return ReplaceOutcome::NotCreated;
   const std::string target(path);
@@ -333,7 +316,7 @@ ReplaceOutcome WriteFileByRename(const char* path, const void* data, std::size_t
     return ReplaceOutcome::NotCreated;
   }
   const bool written =
-      WriteAll(file, data, size) && !RenameStepRefusedForTesting(RenameStep::Flush) && ::FlushFileBuffers(file) != FALSE;
+      detail::WriteAll(FromHandle(file), data, size) && !RenameStepRefusedForTesting(RenameStep::Flush) && ::FlushFileBuffers(file) != FALSE;
   if (::CloseHandle(file) == FALSE || !written) {
     ::DeleteFileA(temp.c_str());
     return ReplaceOutcome::NotWritten;

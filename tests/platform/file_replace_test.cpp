@@ -13,6 +13,7 @@
 #include "platform/file.h"
 #include "platform/file_replace.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_seams.h"
 
 namespace {
 
@@ -34,14 +35,6 @@ std::vector<std::string> Names(const quvax::testing::TempDir& dir) {
   std::sort(names.begin(), names.end());
   return names;
 }
-
-struct Seams {
-  ~Seams() {
-    platform::SetWriteFailureForTesting(false);
-    platform::LimitWritesForTesting(UINT64_MAX);
-    platform::FailRenameStepForTesting(platform::RenameStep::None);
-  }
-};
 
 TEST(WriteByRename, AFailureAtAnyStepLeavesTheOldFileWhole) {
   struct Case {
@@ -66,7 +59,7 @@ TEST(WriteByRename, AFailureAtAnyStepLeavesTheOldFileWhole) {
     quvax::testing::TempDir dir;
     const std::string path = dir.Write("POSSESSIONLENSES.TXT", kOld);
     {
-      Seams seams;
+      quvax::testing::WriteSeams seams;
       c.arm();
       EXPECT_EQ(Replace(path, kNew), c.outcome) << c.step;
     }
@@ -96,6 +89,24 @@ TEST(WriteByRename, AFolderWithTheNameIsNotReplaced) {
   EXPECT_TRUE(fs::is_directory(dir.path() / "POSSESSIONLENSES.TXT"));
   EXPECT_EQ(Names(dir), std::vector<std::string>{"POSSESSIONLENSES.TXT"});
   EXPECT_EQ(Replace(dir.File("missing/POSSESSIONLENSES.TXT"), kNew), ReplaceOutcome::NotCreated);
+}
+
+// A file that could not be written in place is not replaced either:
+// read-only says keep it.
+TEST(WriteByRename, AReadOnlyFileIsNotReplaced) {
+  quvax::testing::TempDir dir;
+  const std::string path = dir.Write("POSSESSIONLENSES.TXT", kOld);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const platform::FileHandle writable =
+      platform::OpenFile(path.c_str(), platform::FileAccess::Write, platform::FileDisposition::OpenExisting);
+  platform::CloseFile(writable);
+  if (writable == platform::kInvalidFile) {
+    EXPECT_EQ(Replace(path, kNew), ReplaceOutcome::NotCreated);
+    EXPECT_EQ(dir.Read("POSSESSIONLENSES.TXT"), kOld);
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"POSSESSIONLENSES.TXT"});
+  }
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(Replace(path, kNew), ReplaceOutcome::Done);
 }
 
 // A link with the name is replaced as a name: what it points at, outside

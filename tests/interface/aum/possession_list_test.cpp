@@ -20,6 +20,7 @@
 #include "platform/file.h"
 #include "tests/support/data_root.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_seams.h"
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -182,14 +183,6 @@ void SessionAddingALens(const std::function<void()>& before_release = [] {}) {
   before_release();
 }
 
-struct WriteSeams {
-  ~WriteSeams() {
-    platform::SetWriteFailureForTesting(false);
-    platform::LimitWritesForTesting(UINT64_MAX);
-    platform::FailRenameStepForTesting(platform::RenameStep::None);
-  }
-};
-
 TEST_F(PossessionList, ASaveThatFailsLeavesTheOldFileByteForByte) {
   struct Case {
     const char* failure;
@@ -208,7 +201,7 @@ TEST_F(PossessionList, ASaveThatFailsLeavesTheOldFileByteForByte) {
   for (const Case& c : cases) {
     root_.Write(kFile, kFourNames);
     {
-      WriteSeams seams;
+      quvax::testing::WriteSeams seams;
       SessionAddingALens(c.arm);
     }
     EXPECT_EQ(root_.Read(kFile), kFourNames) << c.failure;
