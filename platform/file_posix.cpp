@@ -325,14 +325,6 @@ int Close(int fd) {
   return closed == 0 || errno == EINTR ? 0 : -1;
 }
 
-// The new name must be lasting too: the folder is flushed once it holds it.
-void FlushFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // Takes the name only while nothing has it: a hard link fails on a taken
 // name; where the file system has none, a rename after a last look.
 bool TakeFreeName(const std::string& temp, const std::string& path, bool* taken) {
@@ -358,8 +350,6 @@ bool TakeFreeName(const std::string& temp, const std::string& path, bool* taken)
 ReplaceOutcome WriteFileByRename(const char* path, const void* data, std::size_t size, ExistingFile existing) {
   const std::string native = NativePath(path);
   if (native.empty() || native.back() == '/') return ReplaceOutcome::NotCreated;
-  const std::size_t slash = native.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash + 1);
   std::lock_guard<std::mutex> lock(detail::RenameMutex());
   struct stat old;
   const bool had = ::lstat(native.c_str(), &old) == 0;
@@ -385,6 +375,10 @@ ReplaceOutcome WriteFileByRename(const char* path, const void* data, std::size_t
   if (fd < 0) return ReplaceOutcome::NotCreated;
   // The file it replaces keeps its permissions (others may share the list).
   if (had && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 0777);
+  // The content reaches the disk before the name does, so that a crash
+  // leaves the old file or the new one, never an empty one. The folder is
+  // not flushed after the rename: until it is, a crash gives back the old
+  // file, whole.
   const bool written = detail::WriteAll(fd, data, size) && !RenameStepRefusedForTesting(RenameStep::Flush) && ::fsync(fd) == 0;
   if (Close(fd) != 0 || !written) {
     ::unlink(temp.c_str());
@@ -400,7 +394,6 @@ ReplaceOutcome WriteFileByRename(const char* path, const void* data, std::size_t
     ::unlink(temp.c_str());
     return taken ? ReplaceOutcome::Kept : ReplaceOutcome::NotCreated;
   }
-  FlushFolder(folder);
   return ReplaceOutcome::Done;
 }
 
