@@ -17,7 +17,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <vector>
 
 namespace quvax::platform {
@@ -379,7 +378,8 @@ ReplaceOutcome WriteFileByRename(const char* path, const void* data, std::size_t
   // leaves the old file or the new one, never an empty one. The folder is
   // not flushed after the rename: until it is, a crash gives back the old
   // file, whole.
-  const bool written = detail::WriteAll(fd, data, size) && !RenameStepRefusedForTesting(RenameStep::Flush) && ::fsync(fd) == 0;
+  const bool written =
+      detail::WriteAll(fd, data, size) && !RenameStepRefusedForTesting(RenameStep::Flush) && ::fsync(fd) == 0;
   if (Close(fd) != 0 || !written) {
     ::unlink(temp.c_str());
     return ReplaceOutcome::NotWritten;

@@ -306,8 +306,9 @@ ReplaceOutcome WriteFileByRename(const char* path, const void* data, std::size_t
     if (RenameStepRefusedForTesting(RenameStep::Create)) return ReplaceOutcome::NotCreated;
     // CREATE_NEW never opens what is there, a link included.
     file = ::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) {
-      return ReplaceOutcome::NotCreated;
+    if (file == INVALID_HANDLE_VALUE) {
+      const DWORD error = ::GetLastError();
+      if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return ReplaceOutcome::NotCreated;
     }
   }
   if (file == INVALID_HANDLE_VALUE) return ReplaceOutcome::NotCreated;
@@ -315,8 +316,9 @@ ReplaceOutcome WriteFileByRename(const char* path, const void* data, std::size_t
     ::CloseHandle(file);
     return ReplaceOutcome::NotCreated;
   }
-  const bool written =
-      detail::WriteAll(FromHandle(file), data, size) && !RenameStepRefusedForTesting(RenameStep::Flush) && ::FlushFileBuffers(file) != FALSE;
+  // The content reaches the disk before the name does.
+  const bool written = detail::WriteAll(FromHandle(file), data, size) &&
+                       !RenameStepRefusedForTesting(RenameStep::Flush) && ::FlushFileBuffers(file) != FALSE;
   if (::CloseHandle(file) == FALSE || !written) {
     ::DeleteFileA(temp.c_str());
     return ReplaceOutcome::NotWritten;

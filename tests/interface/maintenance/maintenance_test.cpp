@@ -164,6 +164,19 @@ TEST_F(Maintenance, DownloadFolderFileThroughALinkIsNeitherReadNorWritten) {
   }
 }
 
+// What a save interrupted by the end of its process left beside the list
+// goes at the next initialisation; the list itself stays.
+TEST_F(Maintenance, InitialisationRemovesWhatInterruptedSavesLeft) {
+  const std::string list = "[DetectLensFromCamera=1]\nA\n";
+  root_.Write(InFolder("POSSESSIONLENSES.TXT"), list);
+  root_.Write(InFolder("POSSESSIONLENSES.TXT.7ffffffe-1.quvax-new"), std::string("[DetectLensFromCamera=1]\nA\nB"));
+  root_.Write(InFolder("addTOV.log.7ffffffe-2.quvax-new"), std::string("C\n"));
+  ASSERT_EQ(QuvaxInitialize(), 0u);
+  EXPECT_FALSE(root_.Exists(InFolder("POSSESSIONLENSES.TXT.7ffffffe-1.quvax-new")));
+  EXPECT_FALSE(root_.Exists(InFolder("addTOV.log.7ffffffe-2.quvax-new")));
+  EXPECT_EQ(root_.Read(InFolder("POSSESSIONLENSES.TXT")), list);
+}
+
 TEST_F(Maintenance, DownloadFolderReloadedBySizeQueryOfTheListing) {
   root_.Write(InFolder("DOWNLOAD_FOLDER.TXT"), std::string("D:/first"));
   ASSERT_EQ(QuvaxInitialize(), 0u);
