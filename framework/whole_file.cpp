@@ -4,7 +4,7 @@
 #include <new>
 
 #include "framework/win_file_stream.h"
-
+#include "platform/file.h"
 
 DaxResult ReadWholeFile(const char* path, WholeFile* out) {
   out->bytes.clear();
@@ -30,12 +30,44 @@ DaxResult ReadWholeFileOrThrow(const char* path, WholeFile* out) {
   return read;
 }
 
+OwnFileRead ReadOwnFile(const char* path, WholeFile* out) {
+  out->bytes.clear();
+  out->delivered = 0;
+  WinFileStreamPtr stream = OpenOwnFileForReading(path);
+  if (!stream) return quvax::platform::EntryExists(path) ? OwnFileRead::kUnreadable : OwnFileRead::kMissing;
+  std::uint64_t length = 0;
+  if (!stream->GetLength64(&length) || length > kMaxWholeFileSize) return OwnFileRead::kUnreadable;
+  out->bytes.assign(static_cast<std::size_t>(length), 0);
+  if (length == 0) return OwnFileRead::kWhole;
+  const DaxResult read = stream->Read(static_cast<std::uint32_t>(length), out->bytes.data(), &out->delivered);
+  return read == kDaxOk && out->delivered == length ? OwnFileRead::kWhole : OwnFileRead::kUnreadable;
+}
+
+namespace {
+
+DaxResult WriteByRename(const char* path, const std::uint8_t* data, std::size_t size,
+                        quvax::platform::ExistingFile existing) {
+  using quvax::platform::ReplaceOutcome;
+  if (path == nullptr || size > 0xFFFFFFFFu) return path == nullptr ? kErrOpenFailed : kErrWriteFailed;
+  try {
+    switch (quvax::platform::WriteFileByRename(path, data, size, existing)) {
+      case ReplaceOutcome::Done: return kDaxOk;
+      case ReplaceOutcome::NotWritten: return kErrWriteFailed;
+      case ReplaceOutcome::Kept: return kErrFileExists;
+      case ReplaceOutcome::NotCreated: break;
+    }
+    return kErrOpenFailed;
+  } catch (const std::bad_alloc&) {
+    return kErrNoMemory;
+  }
+}
+
+}  // namespace
+
 DaxResult WriteWholeFile(const char* path, const std::uint8_t* data, std::size_t size) {
-  if (size > 0xFFFFFFFFu) return kErrWriteFailed;
-  DaxResult opened = kDaxOk;
-  WinFileStreamPtr stream = OpenWinFileStream(path, kAccessWrite, kCreateAlways, &opened);
-  if (!stream) return opened;
-  std::uint32_t done = 0;
-  const DaxResult written = stream->Write(static_cast<std::uint32_t>(size), data, &done);
-  return written == kDaxOk && done == size ? kDaxOk : kErrWriteFailed;
+  return WriteByRename(path, data, size, quvax::platform::ExistingFile::Replace);
+}
+
+DaxResult WriteWholeFileIfMissing(const char* path, const std::uint8_t* data, std::size_t size) {
+  return WriteByRename(path, data, size, quvax::platform::ExistingFile::Keep);
 }

@@ -1,6 +1,7 @@
 // Reading a file whole, the way every reader of the library takes its input:
 // one open (read access, open existing), one length query, one read; and
-// writing one whole, one open (write access, create or truncate), one write.
+// writing one whole, into a new file renamed over the old one, so that a
+// write that fails never leaves the old file cut.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +28,25 @@ DaxResult ReadWholeFile(const char* path, WholeFile* out);
 // std::bad_alloc instead of answering 3.
 DaxResult ReadWholeFileOrThrow(const char* path, WholeFile* out);
 
-// 0 when every byte was written, else the open code (163 when the platform
-// refuses), 3 when there is no memory for the stream, or 168 for a write
-// that fails or stops short.
+// How a file that the library keeps in its data folder and replaces stood
+// when it was read, so that only a file that is not there is replaced by
+// what a reader makes of nothing.
+enum class OwnFileRead {
+  kWhole,       // read whole into out
+  kMissing,     // nothing has its name
+  kUnreadable,  // there, but not opened or not read whole: a link, a file with a second
+                // name, a folder, no permission, over kMaxWholeFileSize, a read error
+};
+// Reads such a file without following a link; no memory throws std::bad_alloc.
+OwnFileRead ReadOwnFile(const char* path, WholeFile* out);
+
+// 0 when every byte was written and the new file took the name, else 163
+// when no new file could be made or it could not replace the old one (a
+// folder has the name, say), 3 when there is no memory for it, or 168 for a
+// write that fails or stops short. On every failure the old file stays as
+// it was.
 DaxResult WriteWholeFile(const char* path, const std::uint8_t* data, std::size_t size);
+
+// The same for a file written only when nothing has its name yet: 43 when
+// something has, and that is left as it is.
+DaxResult WriteWholeFileIfMissing(const char* path, const std::uint8_t* data, std::size_t size);

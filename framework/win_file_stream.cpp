@@ -55,7 +55,8 @@ DaxResult CWinFileStream::Open() {
     const char* narrow = GetPath();
     platform::FileHandle file = platform::kInvalidFile;
     if (narrow[0] != '\0') {
-      file = platform::OpenFile(narrow, access, code.disposition);
+      file = refuse_links_ ? platform::OpenOwnFile(narrow, access, code.disposition)
+                           : platform::OpenFile(narrow, access, code.disposition);
     } else if (wide_path_[0] != 0) {
       file = platform::OpenFile(wide_path_, access, code.disposition);
     }
@@ -146,5 +147,12 @@ WinFileStreamPtr OpenWinFileStreamOrThrow(const char* path, std::uint32_t access
                                           DaxResult* code) {
   WinFileStreamPtr stream = OpenWinFileStream(path, access, disposition, code);
   if (*code == kErrNoMemory) throw std::bad_alloc();
+  return stream;
+}
+
+WinFileStreamPtr OpenOwnFileForReading(const char* path) {
+  WinFileStreamPtr stream(new CWinFileStream(path, kAccessRead, kOpenExisting));
+  stream->RefuseLinks();
+  if (stream->Open() != kDaxOk) stream.reset();
   return stream;
 }

@@ -28,9 +28,14 @@ class CWinFileStream : public CDaxFileStream {
 
   bool IsOpen() const { return file_ != quvax::platform::kInvalidFile; }
 
+  // Before Open, for a file the library keeps in its own folder: only a file
+  // the path names directly opens, never one through a link or a second name.
+  void RefuseLinks() { refuse_links_ = true; }
+
  private:
   quvax::platform::FileHandle file_;
   DaxWideChar wide_path_[kMaxPathChars];
+  bool refuse_links_ = false;
 };
 
 // A stream the library made for one operation; going out of scope drops its
@@ -49,3 +54,8 @@ WinFileStreamPtr OpenWinFileStream(const char* path, std::uint32_t access, std::
 // instead of passing for a file that does not open.
 WinFileStreamPtr OpenWinFileStreamOrThrow(const char* path, std::uint32_t access, std::uint32_t disposition,
                                           DaxResult* code);
+
+// A stream over a file the library keeps in its own folder, opened for
+// reading with links refused (RefuseLinks); none when it does not open. No
+// memory for the stream throws std::bad_alloc.
+WinFileStreamPtr OpenOwnFileForReading(const char* path);

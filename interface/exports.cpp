@@ -78,11 +78,13 @@ std::uint32_t CreateReference(QuvaxRef* out, Create create) noexcept {
   });
 }
 
-// The data folder's upkeep at initialisation: the download folder, then
-// either the wipe of a damaged store or the update logs. A step that runs out
-// of memory ends it with 3; the next initialisation runs it all again.
+// The data folder's upkeep at initialisation: what interrupted saves left,
+// the download folder, then either the wipe of a damaged store or the
+// update logs. A step that runs out of memory ends it with 3; the next
+// initialisation runs it all again.
 DaxResult MaintainDataFolder() noexcept {
   try {
+    RemoveWriteLeftovers();
     LoadDownloadFolder();
     if (CheckStoreFiles()) {
       WriteUpdateLogs();

@@ -1,6 +1,7 @@
 // The tests' seams, the same for both backends: deletions, writes, reads and
 // allocations that fail on purpose, and a file clock running ahead.
 #include <atomic>
+#include <cstdint>
 
 #include "platform/allocation.h"
 #include "platform/file.h"
@@ -34,6 +35,8 @@ class Countdown {
 };
 
 Countdown g_read_failure;
+std::atomic<std::uint64_t> g_write_allowance{UINT64_MAX};
+std::atomic<RenameStep> g_rename_step_failure{RenameStep::None};
 std::atomic<std::int64_t> g_file_clock_offset{0};
 Countdown g_allocation_failure;
 std::atomic<std::int64_t> g_live_allocations{0};
@@ -46,6 +49,23 @@ bool DeleteRefusedForTesting(const char* path) {
 }
 void SetWriteFailureForTesting(bool fail) { g_write_failure = fail; }
 bool WriteRefusedForTesting() { return g_write_failure; }
+
+void LimitWritesForTesting(std::uint64_t bytes) { g_write_allowance = bytes; }
+std::uint32_t WriteAllowanceForTesting(std::uint32_t size) {
+  std::uint64_t left = g_write_allowance.load(std::memory_order_relaxed);
+  while (left != UINT64_MAX) {
+    const std::uint64_t taken = left < size ? left : size;
+    if (g_write_allowance.compare_exchange_weak(left, left - taken, std::memory_order_relaxed)) {
+      return static_cast<std::uint32_t>(taken);
+    }
+  }
+  return size;
+}
+
+void FailRenameStepForTesting(RenameStep step) { g_rename_step_failure = step; }
+bool RenameStepRefusedForTesting(RenameStep step) {
+  return step != RenameStep::None && g_rename_step_failure.load(std::memory_order_relaxed) == step;
+}
 
 void SetFileClockOffsetForTesting(std::int64_t offset) { g_file_clock_offset = offset; }
 std::int64_t FileClockOffsetForTesting() { return g_file_clock_offset; }

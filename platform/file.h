@@ -3,6 +3,7 @@
 // sees only these calls and their plain success answers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +57,16 @@ inline constexpr FileHandle kInvalidFile = -1;
 // that could wait (a pipe without a writer would block a reader forever).
 FileHandle OpenFile(const char* path, FileAccess access, FileDisposition disposition);
 FileHandle OpenFile(const WideChar* path, FileAccess access, FileDisposition disposition);
+
+// The same, for the files the library keeps in its own folder and replaces:
+// only a file the path names directly opens. A symbolic link, junction or
+// other reparse point at the path is refused, not followed, and so is a file
+// with a second name (a hard link made to a file elsewhere).
+FileHandle OpenOwnFile(const char* path, FileAccess access, FileDisposition disposition);
+
+// True when the path names anything at all: a file, a folder, a link
+// (whether or not it points anywhere).
+bool EntryExists(const char* path);
 void CloseFile(FileHandle file);
 
 // One platform transfer; done receives the bytes moved, also on failure.
@@ -105,6 +116,38 @@ std::int64_t FileClockNow();
 void SetFileClockOffsetForTesting(std::int64_t offset);
 std::int64_t FileClockOffsetForTesting();
 
+// Whether a file that already has the name is replaced or kept.
+enum class ExistingFile { Replace, Keep };
+
+enum class ReplaceOutcome {
+  Done,
+  NotCreated,  // no new file could be made, or it could not take the name
+  NotWritten,  // a write or the flush to disk failed
+  Kept,        // ExistingFile::Keep and the name was taken
+};
+
+// Writes data as the whole content of path without ever cutting what is
+// there: into a new file beside it in the same folder, flushed to disk, then
+// renamed to path in one step. Until that step the old file stays whole; a
+// failure removes the new file and leaves the old one. The rename replaces a
+// link at path itself, never what it points at; a folder or other entry
+// that is not a file, or a file that could not be written in place (read
+// only), is never replaced. Saves inside one process take turns,
+// so the later one decides the content. An allocation failure throws
+// std::bad_alloc before anything is made.
+ReplaceOutcome WriteFileByRename(const char* path, const void* data, std::size_t size,
+                                 ExistingFile existing = ExistingFile::Replace);
+
+// Whether a folder entry's name is that of a new file WriteFileByRename
+// makes: "<name>.<process>-<count>.quvax-new". No reader takes such a name.
+bool IsRenameLeftover(const char* name);
+
+// Removes the new files of writes that never reached their rename (the
+// process ended first) from a folder: those whose process has ended, and
+// any older than kRenameLeftoverAge, whose writer cannot still be at work.
+void RemoveRenameLeftovers(const char* folder);
+inline constexpr std::int64_t kRenameLeftoverAge = 3600'000'000'000;
+
 // The platform path a library path stands for. On POSIX "X:..." maps to
 // $QUVAX_ROOT/drive_x/... (QUVAX_ROOT defaults to $HOME/.quvax) with
 // backslashes read as separators, "." and ".." resolved as Windows resolves
@@ -121,6 +164,18 @@ bool DeleteRefusedForTesting(const char* path);
 // For tests: while set, WriteFile moves nothing and fails, as on a full disk.
 void SetWriteFailureForTesting(bool fail);
 bool WriteRefusedForTesting();
+
+// For tests: WriteFile moves at most this many bytes more in all, then
+// stops short and fails, as a disk that fills up. The largest value lifts it.
+void LimitWritesForTesting(std::uint64_t bytes);
+// Counts the bytes of one write; what the limit lets through of size.
+std::uint32_t WriteAllowanceForTesting(std::uint32_t size);
+
+// For tests: the step of WriteFileByRename that fails, as the system would
+// fail it; None fails none.
+enum class RenameStep { None, Create, Flush, Rename };
+void FailRenameStepForTesting(RenameStep step);
+bool RenameStepRefusedForTesting(RenameStep step);
 
 // For tests: the nth ReadFile from now (1 for the next) moves nothing and
 // fails, as on a bad sector; the ones after it read again. 0 fails none.

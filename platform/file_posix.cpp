@@ -2,9 +2,12 @@
 // data root, laid out as a Wine prefix so one fixture tree serves both builds.
 #include "platform/file.h"
 
+#include "platform/file_replace.h"
+
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <time.h>
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace quvax::platform {
@@ -49,24 +53,31 @@ int OpenFlags(FileAccess access, FileDisposition disposition) {
 // waits (a pipe without a writer, a terminal) and never makes a terminal the
 // process's own, and what it opened is checked again, as the path may have
 // changed in between.
-bool IsOtherThanRegularFile(const std::string& path) {
+// A file of the library's own (Own::Yes) is also no link and has no second
+// name, so that no other file is read or kept through it.
+enum class Own { No, Yes };
+
+bool IsOtherThanRegularFile(const std::string& path, Own own) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+  const int found = own == Own::Yes ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st);
+  return found == 0 && !S_ISREG(st.st_mode);
 }
 
-FileHandle OpenNative(const std::string& path, FileAccess access, FileDisposition disposition) {
+FileHandle OpenNative(const std::string& path, FileAccess access, FileDisposition disposition, Own own = Own::No) {
   // Truncating through a read-only handle is refused on Windows and
   // unspecified on POSIX: refuse it here too.
   if (TruncatesWithoutRight(access, disposition)) return kInvalidFile;
-  if (path.empty() || IsOtherThanRegularFile(path)) return kInvalidFile;
+  if (path.empty() || IsOtherThanRegularFile(path, own)) return kInvalidFile;
+  const int no_follow = own == Own::Yes ? O_NOFOLLOW : 0;
   int fd;
   do {
-    fd = ::open(path.c_str(), OpenFlags(access, disposition) | O_NONBLOCK | O_NOCTTY, 0666);
+    fd = ::open(path.c_str(), OpenFlags(access, disposition) | O_NONBLOCK | O_NOCTTY | no_follow, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return kInvalidFile;
   struct stat st;
   const int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (own == Own::Yes && st.st_nlink > 1) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return kInvalidFile;
   }
@@ -119,6 +130,16 @@ FileHandle OpenFile(const WideChar* path, FileAccess access, FileDisposition dis
   return OpenNative(NativePath(utf8.c_str()), access, disposition);
 }
 
+FileHandle OpenOwnFile(const char* path, FileAccess access, FileDisposition disposition) {
+  return OpenNative(NativePath(path), access, disposition, Own::Yes);
+}
+
+bool EntryExists(const char* path) {
+  const std::string native = NativePath(path);
+  struct stat st;
+  return !native.empty() && ::lstat(native.c_str(), &st) == 0;
+}
+
 void CloseFile(FileHandle file) {
   if (file != kInvalidFile) ::close(static_cast<int>(file));
 }
@@ -152,11 +173,12 @@ bool WriteFile(FileHandle file, const void* buffer, std::uint32_t size, std::uin
     if (done != nullptr) *done = 0;
     return false;
   }
+  const std::uint32_t allowed = WriteAllowanceForTesting(size);
   std::uint32_t total = 0;
-  bool ok = true;
+  bool ok = allowed == size;
   const auto* bytes = static_cast<const unsigned char*>(buffer);
-  while (total < size) {
-    ssize_t n = ::write(static_cast<int>(file), bytes + total, size - total);
+  while (total < allowed) {
+    ssize_t n = ::write(static_cast<int>(file), bytes + total, allowed - total);
     if (n < 0) {
       if (errno == EINTR) continue;
       ok = false;
@@ -277,5 +299,104 @@ bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries) {
   entries->swap(found);
   return true;
 }
+
+namespace {
+
+int Close(int fd) {
+  // A close cut short by a signal has closed the file all the same.
+  const int closed = ::close(fd);
+  return closed == 0 || errno == EINTR ? 0 : -1;
+}
+
+// Takes the name only while nothing has it: a hard link fails on a taken
+// name; where the file system has none, a rename after a last look.
+bool TakeFreeName(const std::string& temp, const std::string& path, bool* taken) {
+  *taken = false;
+  if (::link(temp.c_str(), path.c_str()) == 0) {
+    ::unlink(temp.c_str());
+    return true;
+  }
+  if (errno == EEXIST) {
+    *taken = true;
+    return false;
+  }
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0) {
+    *taken = true;
+    return false;
+  }
+  return ::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
+
+ReplaceOutcome WriteFileByRename(const char* path, const void* data, std::size_t size, ExistingFile existing) {
+  const std::string native = NativePath(path);
+  if (native.empty() || native.back() == '/') return ReplaceOutcome::NotCreated;
+  std::lock_guard<std::mutex> lock(detail::RenameMutex());
+  struct stat old;
+  const bool had = ::lstat(native.c_str(), &old) == 0;
+  // A folder, pipe or device with that name is not the library's to replace.
+  if (had && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) return ReplaceOutcome::NotCreated;
+  // Nor is a file it could not write in place: read-only says keep it.
+  if (had && S_ISREG(old.st_mode) && ::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0) {
+    return ReplaceOutcome::NotCreated;
+  }
+  if (had && existing == ExistingFile::Keep) return ReplaceOutcome::Kept;
+  std::string temp;
+  int fd = -1;
+  // Names are unique to the process and the call; one left by an ended
+  // process of the same id is stepped over.
+  for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
+    temp = detail::RenameTempPath(native);
+    if (RenameStepRefusedForTesting(RenameStep::Create)) return ReplaceOutcome::NotCreated;
+    do {
+      fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno != EEXIST) return ReplaceOutcome::NotCreated;
+  }
+  if (fd < 0) return ReplaceOutcome::NotCreated;
+  // The file it replaces keeps its permissions (others may share the list).
+  if (had && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 0777);
+  // The content reaches the disk before the name does, so that a crash
+  // leaves the old file or the new one, never an empty one. The folder is
+  // not flushed after the rename: until it is, a crash gives back the old
+  // file, whole.
+  const bool written =
+      detail::WriteAll(fd, data, size) && !RenameStepRefusedForTesting(RenameStep::Flush) && ::fsync(fd) == 0;
+  if (Close(fd) != 0 || !written) {
+    ::unlink(temp.c_str());
+    return ReplaceOutcome::NotWritten;
+  }
+  bool taken = false;
+  bool renamed = false;
+  if (!RenameStepRefusedForTesting(RenameStep::Rename)) {
+    renamed = existing == ExistingFile::Keep ? TakeFreeName(temp, native, &taken)
+                                             : ::rename(temp.c_str(), native.c_str()) == 0;
+  }
+  if (!renamed) {
+    ::unlink(temp.c_str());
+    return taken ? ReplaceOutcome::Kept : ReplaceOutcome::NotCreated;
+  }
+  return ReplaceOutcome::Done;
+}
+
+namespace detail {
+
+std::uint32_t CurrentProcessId() { return static_cast<std::uint32_t>(::getpid()); }
+
+bool ProcessHasEnded(std::uint32_t id) {
+  if (id == 0 || id > static_cast<std::uint32_t>(INT32_MAX)) return false;
+  return ::kill(static_cast<pid_t>(id), 0) != 0 && errno == ESRCH;
+}
+
+bool EntryModifiedTime(const std::string& path, std::int64_t* time) {
+  struct stat st;
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0) return false;
+  *time = std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
+}  // namespace detail
 
 }  // namespace quvax::platform

@@ -11,6 +11,10 @@
 #include "platform/file.h"
 
 #include <cstring>
+#include <mutex>
+#include <string>
+
+#include "platform/file_replace.h"
 
 namespace quvax::platform {
 namespace {
@@ -84,6 +88,27 @@ FileHandle OpenFile(const WideChar* path, FileAccess access, FileDisposition dis
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+FileHandle OpenOwnFile(const char* path, FileAccess access, FileDisposition disposition) {
+  if (path == nullptr || *path == '\0' || TruncatesWithoutRight(access, disposition)) return kInvalidFile;
+  // The link itself is opened, not what it points at, and then refused.
+  const FileHandle file =
+      OnlyDiskFile(::CreateFileA(path, DesiredAccess(access), kShareMode, nullptr, CreationDisposition(disposition),
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (file == kInvalidFile) return kInvalidFile;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (::GetFileInformationByHandle(ToHandle(file), &info) == FALSE ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
+      info.nNumberOfLinks > 1) {
+    CloseFile(file);
+    return kInvalidFile;
+  }
+  return file;
+}
+
+bool EntryExists(const char* path) {
+  return path != nullptr && *path != '\0' && ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
 void CloseFile(FileHandle file) {
   // -1 also names the current process to CloseHandle: never pass it on.
   if (file != kInvalidFile && file != 0) ::CloseHandle(ToHandle(file));
@@ -107,23 +132,24 @@ bool WriteFile(FileHandle file, const void* buffer, std::uint32_t size, std::uin
     if (done != nullptr) *done = 0;
     return false;
   }
+  const std::uint32_t allowed = WriteAllowanceForTesting(size);
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   std::uint32_t total = 0;
-  bool ok = true;
+  bool ok = allowed == size;
   do {
     DWORD moved = 0;
-    if (::WriteFile(ToHandle(file), bytes + total, size - total, &moved, nullptr) == FALSE) {
+    if (::WriteFile(ToHandle(file), bytes + total, allowed - total, &moved, nullptr) == FALSE) {
       total += moved;
       ok = false;
       break;
     }
     // Nothing taken and no error would loop forever.
-    if (moved == 0 && total < size) {
+    if (moved == 0 && total < allowed) {
       ok = false;
       break;
     }
     total += moved;
-  } while (total < size);
+  } while (total < allowed);
   if (done != nullptr) *done = total;
   return ok;
 }
@@ -247,5 +273,78 @@ bool ListDirectory(const char* folder, std::vector<DirectoryEntry>* entries) {
   entries->swap(found);
   return true;
 }
+
+ReplaceOutcome WriteFileByRename(const char* path, const void* data, std::size_t size, ExistingFile existing) {
+  if (path == nullptr || *path == '\0') return ReplaceOutcome::NotCreated;
+  const std::string target(path);
+  if (target.back() == '/' || target.back() == '\\') return ReplaceOutcome::NotCreated;
+  std::lock_guard<std::mutex> lock(detail::RenameMutex());
+  const DWORD attributes = ::GetFileAttributesA(path);
+  const bool had = attributes != INVALID_FILE_ATTRIBUTES;
+  // A folder (or a link to one) with that name is not the library's to replace.
+  if (had && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ReplaceOutcome::NotCreated;
+  if (had && existing == ExistingFile::Keep) return ReplaceOutcome::Kept;
+  std::string temp;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; file == INVALID_HANDLE_VALUE && attempt < 8; ++attempt) {
+    temp = detail::RenameTempPath(target);
+    if (RenameStepRefusedForTesting(RenameStep::Create)) return ReplaceOutcome::NotCreated;
+    // CREATE_NEW never opens what is there, a link included.
+    file = ::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      const DWORD error = ::GetLastError();
+      if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return ReplaceOutcome::NotCreated;
+    }
+  }
+  if (file == INVALID_HANDLE_VALUE) return ReplaceOutcome::NotCreated;
+  if (::GetFileType(file) != FILE_TYPE_DISK) {
+    ::CloseHandle(file);
+    return ReplaceOutcome::NotCreated;
+  }
+  // The content reaches the disk before the name does.
+  const bool written = detail::WriteAll(FromHandle(file), data, size) &&
+                       !RenameStepRefusedForTesting(RenameStep::Flush) && ::FlushFileBuffers(file) != FALSE;
+  if (::CloseHandle(file) == FALSE || !written) {
+    ::DeleteFileA(temp.c_str());
+    return ReplaceOutcome::NotWritten;
+  }
+  // One step, through to the disk; without MOVEFILE_REPLACE_EXISTING it
+  // fails on a taken name.
+  DWORD flags = MOVEFILE_WRITE_THROUGH;
+  if (existing == ExistingFile::Replace) flags |= MOVEFILE_REPLACE_EXISTING;
+  const bool refused = RenameStepRefusedForTesting(RenameStep::Rename);
+  if (refused || ::MoveFileExA(temp.c_str(), path, flags) == FALSE) {
+    const DWORD error = refused ? ERROR_ACCESS_DENIED : ::GetLastError();
+    ::DeleteFileA(temp.c_str());
+    const bool taken = existing == ExistingFile::Keep && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS);
+    return taken ? ReplaceOutcome::Kept : ReplaceOutcome::NotCreated;
+  }
+  return ReplaceOutcome::Done;
+}
+
+namespace detail {
+
+std::uint32_t CurrentProcessId() { return ::GetCurrentProcessId(); }
+
+bool ProcessHasEnded(std::uint32_t id) {
+  if (id == 0) return false;
+  HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, id);
+  if (process != nullptr) {
+    // A process that has ended but whose handle someone still holds.
+    const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    return ended;
+  }
+  return ::GetLastError() == ERROR_INVALID_PARAMETER;
+}
+
+bool EntryModifiedTime(const std::string& path, std::int64_t* time) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (path.empty() || ::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) == FALSE) return false;
+  *time = Nanoseconds(data.ftLastWriteTime);
+  return true;
+}
+
+}  // namespace detail
 
 }  // namespace quvax::platform

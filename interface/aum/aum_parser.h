@@ -74,7 +74,8 @@ class DaxAsymmetryUMParser : public CDaxFileParser {
   DaxResult LoadMasterRecords(const std::uint8_t* image, std::uint32_t size);
 
   // The possessed-lens list ("POSSESSIONLENSES.TXT"): loaded at most once,
-  // saved by the destructor when it exists.
+  // saved by the destructor when it exists, unless the load found a file it
+  // could not read: that file stays as it is.
   void LoadPossessionLenses();
   void SavePossessionLenses() const;
   // Puts a name at the front of the list unless it is empty or listed; 96
@@ -180,6 +181,7 @@ class DaxAsymmetryUMParser : public CDaxFileParser {
   std::int32_t detect_from_camera_ = 1;
   std::int32_t detect_from_download_ = 1;
   std::uint32_t possession_changed_ = 0;
+  bool possession_file_kept_ = false;  // the file was there but not read whole: never replaced
   std::vector<CameraSlotEntry> camera_slots_;
   std::optional<PossessionList> possession_;
 };

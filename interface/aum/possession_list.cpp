@@ -99,17 +99,20 @@ void DaxAsymmetryUMParser::LoadPossessionLenses() {
   // No memory to read the file is not a missing file: an empty list would be
   // saved over it when the reference goes. It throws, and the list stays
   // unloaded instead.
-  const DaxResult read = ReadWholeFileOrThrow(PossessionFilePath().c_str(), &file);
+  const OwnFileRead read = ReadOwnFile(PossessionFilePath().c_str(), &file);
   PossessionFileContent content{detect_from_camera_, detect_from_download_, {}};
-  // A missing or unreadable file leaves the list empty and the switches as they are.
-  if (read == kDaxOk) ParsePossessionText(file.bytes.data(), file.delivered, &content);
+  // A missing or unreadable file leaves the list empty and the switches as
+  // they are; only a missing one may be replaced by what this reference
+  // makes of the empty list.
+  if (read == OwnFileRead::kWhole) ParsePossessionText(file.bytes.data(), file.delivered, &content);
   possession_.emplace(std::move(content.names));
+  possession_file_kept_ = read == OwnFileRead::kUnreadable;
   detect_from_camera_ = content.detect_from_camera;
   detect_from_download_ = content.detect_from_download;
 }
 
 void DaxAsymmetryUMParser::SavePossessionLenses() const {
-  if (!possession_) return;
+  if (!possession_ || possession_file_kept_) return;
   const std::string text = FormatPossessionText({detect_from_camera_, detect_from_download_, possession_->Names()});
   // A file that cannot be written loses the save; there is no one to tell.
   WriteWholeFile(PossessionFilePath().c_str(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size());

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "framework/dax_exception.h"
+#include "framework/whole_file.h"
 #include "framework/win_file_stream.h"
 #include "lensdata/zta/download_folder.h"
 #include "lensdata/store/store_paths.h"
@@ -28,11 +29,14 @@ char Fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned c
 
 std::string DataFolderPath(const char* name) { return std::string(kDataFolder) + name; }
 
+void RemoveWriteLeftovers() { quvax::platform::RemoveRenameLeftovers(kDataFolder); }
+
 void LoadDownloadFolder() {
   const std::string path = DataFolderPath(kDownloadFolderFile);
   try {
-    DaxResult code = kDaxOk;
-    if (WinFileStreamPtr stream = OpenWinFileStreamOrThrow(path.c_str(), kAccessRead, kOpenExisting, &code)) {
+    // Never through a link: the file is the library's own, and one it does
+    // not own is not taken for it, nor replaced.
+    if (WinFileStreamPtr stream = OpenOwnFileForReading(path.c_str())) {
       std::uint32_t length = 0;
       stream->GetLength(&length);
       length = std::min(length, kMaxDownloadFolderText);
@@ -42,11 +46,13 @@ void LoadDownloadFolder() {
       return;
     }
     SetDownloadFolder(kDefaultDownloadFolder);
-    // Only a missing file is replaced: one that exists but cannot be read
-    // right now (locked, access denied) still names the user's folder.
-    if (code != kErrFileNotFound) return;
-    if (WinFileStreamPtr stream = OpenWinFileStreamOrThrow(path.c_str(), kAccessWrite, kCreateAlways, &code)) {
-      stream->Write(sizeof kDefaultDownloadFolder - 1, kDefaultDownloadFolder, nullptr);
+    // Only a missing file is written: one that exists but cannot be read
+    // right now (locked, access denied, a link) still names the user's
+    // folder, and one made meanwhile by another process is kept.
+    if (quvax::platform::EntryExists(path.c_str())) return;
+    if (WriteWholeFileIfMissing(path.c_str(), reinterpret_cast<const std::uint8_t*>(kDefaultDownloadFolder),
+                                sizeof kDefaultDownloadFolder - 1) == kErrNoMemory) {
+      throw std::bad_alloc();
     }
   } catch (const CDaxException&) {
   }

@@ -32,6 +32,11 @@ std::string DataFolderPath(const char* name);
 // std::bad_alloc; whatever it had done stays done, and what it had not is
 // done by the next call.
 
+// Removes from the data folder the new files of saves that never reached
+// their rename: those of processes that have ended, and any an hour old.
+// Readers never take them, whatever is left.
+void RemoveWriteLeftovers();
+
 // Sets the download folder from "DOWNLOAD_FOLDER.TXT" (its whole text up to
 // a NUL, nothing trimmed); when the file is missing, the default, written
 // into a new file.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/dax_exception.h"
+#include "framework/whole_file.h"
 #include "framework/win_file_stream.h"
 #include "interface/maintenance/data_folder.h"
 #include "lensdata/dictionary/lens_list_store.h"
@@ -32,11 +33,12 @@ std::string DisplayName(const LensDictionaryRecord& record, bool newer_mount_nam
 // A log's text, one display name a line.
 void AddLine(std::string* text, const std::string& name) { text->append(name).push_back('\n'); }
 
+// A log that cannot be written is skipped; an older one of the same name
+// then stays whole.
 void WriteLog(const char* log, const std::string& text) {
-  DaxResult code = kDaxOk;
-  WinFileStreamPtr stream = OpenWinFileStreamOrThrow(UpdateLogPath(log).c_str(), kAccessWrite, kCreateAlways, &code);
-  if (!stream) return;
-  stream->Write(static_cast<std::uint32_t>(text.size()), text.data(), nullptr);
+  const DaxResult written =
+      WriteWholeFile(UpdateLogPath(log).c_str(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  if (written == kErrNoMemory) throw std::bad_alloc();
 }
 
 }  // namespace

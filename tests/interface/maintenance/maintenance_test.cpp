@@ -12,6 +12,7 @@
 #include "platform/file.h"
 #include "tests/support/data_root.h"
 #include "tests/support/program_module.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -136,6 +137,45 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"UpToANul", "D:/dl\0rest", 10, "D:/dl"},
                       FolderCase{"Empty", "", 0, ""}),
     [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
+
+// "DOWNLOAD_FOLDER.TXT" as a link, or a second name, of a file outside the
+// data root: it is not read, and nothing outside is changed or made.
+TEST_F(Maintenance, DownloadFolderFileThroughALinkIsNeitherReadNorWritten) {
+  quvax::testing::TempDir outside;
+  const std::filesystem::path file = root_.Native(InFolder("DOWNLOAD_FOLDER.TXT"));
+  const std::string theirs = outside.File("theirs.txt");
+  using Make = void (*)(const std::filesystem::path&, const std::filesystem::path&, std::error_code&);
+  const std::pair<const char*, Make> cases[] = {
+      {"theirs.txt", [](const auto& to, const auto& at, auto& e) { std::filesystem::create_symlink(to, at, e); }},
+      {"made.txt", [](const auto& to, const auto& at, auto& e) { std::filesystem::create_symlink(to, at, e); }},
+      {"theirs.txt", [](const auto& to, const auto& at, auto& e) { std::filesystem::create_hard_link(to, at, e); }},
+  };
+  for (const auto& [target, make] : cases) {
+    outside.Write("theirs.txt", "D:/theirs");
+    std::error_code error;
+    make(outside.path() / target, file, error);
+    if (error) continue;  // no such links on this system
+    ASSERT_EQ(QuvaxInitialize(), 0u);
+    EXPECT_EQ(GetDownloadFolder(), kDefaultDownloadFolder) << target;
+    QuvaxTerminate();
+    EXPECT_EQ(outside.Read("theirs.txt"), "D:/theirs") << target;
+    EXPECT_FALSE(std::filesystem::exists(outside.path() / "made.txt")) << target;
+    std::filesystem::remove(file);
+  }
+}
+
+// What a save interrupted by the end of its process left beside the list
+// goes at the next initialisation; the list itself stays.
+TEST_F(Maintenance, InitialisationRemovesWhatInterruptedSavesLeft) {
+  const std::string list = "[DetectLensFromCamera=1]\nA\n";
+  root_.Write(InFolder("POSSESSIONLENSES.TXT"), list);
+  root_.Write(InFolder("POSSESSIONLENSES.TXT.7ffffffe-1.quvax-new"), std::string("[DetectLensFromCamera=1]\nA\nB"));
+  root_.Write(InFolder("addTOV.log.7ffffffe-2.quvax-new"), std::string("C\n"));
+  ASSERT_EQ(QuvaxInitialize(), 0u);
+  EXPECT_FALSE(root_.Exists(InFolder("POSSESSIONLENSES.TXT.7ffffffe-1.quvax-new")));
+  EXPECT_FALSE(root_.Exists(InFolder("addTOV.log.7ffffffe-2.quvax-new")));
+  EXPECT_EQ(root_.Read(InFolder("POSSESSIONLENSES.TXT")), list);
+}
 
 TEST_F(Maintenance, DownloadFolderReloadedBySizeQueryOfTheListing) {
   root_.Write(InFolder("DOWNLOAD_FOLDER.TXT"), std::string("D:/first"));

@@ -14,6 +14,7 @@
 #include "tests/support/lens_records.h"
 #include "tests/support/program_module.h"
 #include "lensdata/store/store_file.h"
+#include "platform/file.h"
 
 namespace {
 
@@ -97,6 +98,17 @@ TEST_F(UpdateLogs, BackupWithoutCurrentRewritesEmptyLogs) {
   EXPECT_TRUE(root_.Exists(UpdateLogPath(kAddTovLog)));
   EXPECT_EQ(Log(kAddTovLog), "");
   EXPECT_EQ(Log(kAddJolLog), "");
+  EXPECT_FALSE(root_.Exists(kLensDictionaryBackupPath));
+}
+
+// A log that cannot be written whole (a full disk) is skipped, and the older
+// log of its name stays as it was, never cut.
+TEST_F(UpdateLogs, ALogThatCannotBeWrittenLeavesTheOlderOne) {
+  for (const char* log : {kAddTovLog, kUpdateTovLog, kAddJolLog}) root_.Write(UpdateLogPath(log), std::string("unread\n"));
+  quvax::platform::LimitWritesForTesting(3);
+  Initialize({MakeLens(1, 24, 24, "A", 0x1, 1, 1)}, {MakeLens(1, 24, 24, "A", 0x1, 1, 2), MakeLens(3, 85, 85, "C", 0x1, 3, 1)});
+  quvax::platform::LimitWritesForTesting(UINT64_MAX);
+  for (const char* log : {kAddTovLog, kUpdateTovLog, kAddJolLog}) EXPECT_EQ(Log(log), "unread\n") << log;
   EXPECT_FALSE(root_.Exists(kLensDictionaryBackupPath));
 }
 
