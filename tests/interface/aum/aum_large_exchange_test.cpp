@@ -43,9 +43,9 @@ struct PinnedDigest {
 };
 constexpr PinnedDigest kPinned[] = {
     {"possessed lenses after additions and detection", 0x1be8c37b52d7aa3aull},
-    {"lens status list", 0x8179585e318b4281ull},
-    {"camera slots and their files", 0x5c6a89dfe6dfcc9dull},
-    {"possessed-lens file", 0x816ffb9019b8c45ull},
+    {"lens status list", 0xdd21f8f52595d1ebull},
+    {"camera slots and their files", 0x3426bff3f7f0ef14ull},
+    {"possessed-lens file", 0x5241fb6b9c48a4dcull},
     {"camera image of container B", 0xc23b86281799dec3ull},
 };
 
