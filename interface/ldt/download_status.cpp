@@ -13,10 +13,6 @@
 
 namespace {
 
-bool NamesCode(const std::string& name, std::uint32_t code) {
-  return DataCodeOfFileName(name) == static_cast<std::int32_t>(code);
-}
-
 bool IsNewer(std::uint32_t version, std::uint32_t than) {
   return static_cast<std::int32_t>(than) < static_cast<std::int32_t>(version);
 }
@@ -47,27 +43,17 @@ void UpdateLensDownloadStatus(LensInfoRecord* block, std::uint32_t* file_version
   // Code 0 is a lens without data: a name without a leading number (read
   // as 0) is no file of it.
   if (code == 0) return;
-  // The folder's "*.bin" names as they stand now, in ListFiles' order.
-  const std::shared_ptr<const std::vector<std::string>> names = ListDownloadFolder();
-  const std::string* file = nullptr;
-  for (const std::string& name : *names) {
-    if (NamesCode(name, code)) {
-      file = &name;
-      break;
-    }
-  }
-  if (file == nullptr) return;
+  // The folder's first "*.bin" name of the code as it stands now, in
+  // ListFiles' order, and whether the partner it needs is there too.
+  const std::uint32_t partner = DownloadPartnerOf(code);
+  const DownloadFileLookup file = FindDownloadFile(code, partner);
+  if (!file.found) return;
   // No memory to read the file's version says nothing of the file: a status
   // made without it would pass for the lens's own.
-  if (ReadZtaSourceVersion((GetDownloadFolder() + "/" + *file).c_str(), file_version) == kErrNoMemory) {
+  if (ReadZtaSourceVersion((GetDownloadFolder() + "/" + file.name).c_str(), file_version) == kErrNoMemory) {
     throw std::bad_alloc();
   }
-  const std::uint32_t partner = DownloadPartnerOf(code);
-  if (partner != 0) {
-    bool present = false;
-    for (const std::string& name : *names) present |= NamesCode(name, partner);
-    if (!present) return;
-  }
+  if (!file.partner_found) return;
   block->status = block->status == kLensStatusNone ? kLensStatusDownloaded : kLensStatusInCameraAndFile;
 }
 
