@@ -7,6 +7,7 @@
 
 #include "interface/maintenance/data_folder.h"
 #include "interface/tov/tov_parser.h"
+#include "lensdata/dictionary/dictionary_lookup.h"
 #include "lensdata/dictionary/lens_dictionary.h"
 #include "lensdata/zta/download_folder.h"
 #include "resources/catalogue.h"
@@ -31,10 +32,11 @@ std::uint32_t DownloadPartnerOf(std::uint32_t data_code) {
 std::uint32_t FindLensDataVersion(std::uint32_t data_code) {
   if (data_code == 0) return 0;
   EnsureLensDictionary();
-  for (const LensDictionaryRecord& record : LensDictionary()) {
-    if (record.data_code == data_code) return record.data_version;
-  }
-  return 0;
+  const std::int32_t first = SharedDictionaryLookup()->FindDataCode(data_code);
+  const LensRecordList& dictionary = LensDictionaryRecords();
+  return first >= 0 && static_cast<std::size_t>(first) < dictionary.size()
+             ? dictionary[static_cast<std::size_t>(first)].data_version
+             : 0;
 }
 
 void UpdateLensDownloadStatus(LensInfoRecord* block, std::uint32_t* file_version) {

@@ -1,5 +1,7 @@
 #include "lensdata/dictionary/dictionary_lookup.h"
 
+#include <mutex>
+
 namespace {
 
 std::uint64_t Key(std::uint32_t lens_id, std::uint32_t tele_end, std::uint32_t wide_end) {
@@ -8,9 +10,11 @@ std::uint64_t Key(std::uint32_t lens_id, std::uint32_t tele_end, std::uint32_t w
 
 }  // namespace
 
-DictionaryLookup::DictionaryLookup(const LensRecordList& dictionary) : first_(dictionary.size()) {
+DictionaryLookup::DictionaryLookup(const LensRecordList& dictionary)
+    : first_(dictionary.size()), first_of_code_(dictionary.size()) {
   for (std::size_t i = 0; i < dictionary.size(); ++i) {
     const LensDictionaryRecord& r = dictionary[i];
+    if (first_of_code_.Find(r.data_code) == nullptr) first_of_code_.Insert(r.data_code, static_cast<std::int32_t>(i));
     // A record whose values do not fit 16 bits never matches a header's.
     if (r.lens_id > 0xFFFF || r.tele_end > 0xFFFF || r.wide_end > 0xFFFF) continue;
     const std::uint64_t key = Key(r.lens_id, r.tele_end, r.wide_end);
@@ -21,4 +25,24 @@ DictionaryLookup::DictionaryLookup(const LensRecordList& dictionary) : first_(di
 std::int32_t DictionaryLookup::Find(std::uint16_t lens_id, std::uint16_t tele_end, std::uint16_t wide_end) const {
   const std::int32_t* found = first_.Find(Key(lens_id, tele_end, wide_end));
   return found != nullptr ? *found : -1;
+}
+
+std::int32_t DictionaryLookup::FindDataCode(std::uint32_t data_code) const {
+  const std::int32_t* found = first_of_code_.Find(data_code);
+  return found != nullptr ? *found : -1;
+}
+
+std::shared_ptr<const DictionaryLookup> SharedDictionaryLookup() {
+  static std::mutex mutex;
+  static std::shared_ptr<const DictionaryLookup> lookup;
+  static std::uint64_t made_for = 0;
+  // Read before the records: a change while it is made shows as a later
+  // generation, and the next caller makes it again.
+  const std::uint64_t generation = LensDictionaryGeneration();
+  std::lock_guard<std::mutex> lock(mutex);
+  if (lookup == nullptr || made_for != generation) {
+    lookup = std::make_shared<const DictionaryLookup>(LensDictionaryRecords());
+    made_for = generation;
+  }
+  return lookup;
 }
