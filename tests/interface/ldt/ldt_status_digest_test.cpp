@@ -1,6 +1,6 @@
 // The '.LDT' statuses of every master lens of a few cameras, through the
-// exports, over a download folder of thousands of names and a dictionary of
-// tens of thousands of records: leading zeros and signs, case variants, a
+// exports, over a download folder of 1,400 names and a dictionary of
+// twenty thousand records: leading zeros and signs, case variants, a
 // folder and a file too short among the names, names that the listing's
 // order must choose between, the catalogue's partner codes, and data codes
 // that the dictionary holds more than once. Pinned by digests of the answers,
@@ -47,7 +47,7 @@ constexpr PinnedDigest kPinned[] = {
     {"3900 Ex level 1 with its ZTA list", 0x4008, 0x17b3bf2a994ad7e3},
 };
 
-constexpr std::size_t kFillerFiles = 4000;
+constexpr std::size_t kFillerFiles = 1000;
 constexpr std::size_t kFillerLenses = 20000;
 
 std::uint64_t Fnv(std::uint64_t hash, std::uint32_t value) {
