@@ -248,14 +248,18 @@ void RequestAgainstFloor(benchmark::State& state, const Camera& camera, bool wit
   state.counters["entries"] = camera.entries();
 }
 
-// A 3600 camera's 40 lenses, the folder unchanged: against copying the
-// master image and the block.
-void BM_TypicalRequestKeptListingVsMemcpy(benchmark::State& state) {
-  const Camera camera(kCamera3600, static_cast<std::size_t>(state.range(0)), 0, 40);
+// The request with the folder unchanged, against copying the master image
+// and the block.
+void KeptListingRequestVsMemcpy(benchmark::State& state, const Camera& camera, bool with_zta_list) {
   std::vector<std::uint8_t> copy;
   Camera::Unchanged();
   camera.ReadLenses(camera.filled());  // the listing to keep
-  RequestAgainstFloor(state, camera, false, [&] { camera.CopyImageAndBlock(&copy); }, [] {});
+  RequestAgainstFloor(state, camera, with_zta_list, [&] { camera.CopyImageAndBlock(&copy); }, [] {});
+}
+
+// A 3600 camera's 40 lenses.
+void BM_TypicalRequestKeptListingVsMemcpy(benchmark::State& state) {
+  KeptListingRequestVsMemcpy(state, Camera(kCamera3600, static_cast<std::size_t>(state.range(0)), 0, 40), false);
 }
 BENCHMARK(BM_TypicalRequestKeptListingVsMemcpy)
     ->Arg(1000)
@@ -287,11 +291,7 @@ BENCHMARK(BM_TypicalRequestFreshListingVsBareListings)
 // A 3900 Ex camera's 16 lenses of four lens ids, all in its ZTA list, each
 // looked up in a dictionary of range(0) more lenses; the folder unchanged.
 void BM_TypicalRequestDictionaryVsMemcpy(benchmark::State& state) {
-  const Camera camera(kCameraEx, 1000, 16, 0, static_cast<std::size_t>(state.range(0)));
-  std::vector<std::uint8_t> copy;
-  Camera::Unchanged();
-  camera.ReadLenses(camera.filled());  // the listing to keep
-  RequestAgainstFloor(state, camera, true, [&] { camera.CopyImageAndBlock(&copy); }, [] {});
+  KeptListingRequestVsMemcpy(state, Camera(kCameraEx, 1000, 16, 0, static_cast<std::size_t>(state.range(0))), true);
 }
 BENCHMARK(BM_TypicalRequestDictionaryVsMemcpy)
     ->Arg(10000)
