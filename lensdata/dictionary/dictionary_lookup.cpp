@@ -1,5 +1,6 @@
 #include "lensdata/dictionary/dictionary_lookup.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -10,11 +11,19 @@ std::uint64_t Key(std::uint32_t lens_id, std::uint32_t tele_end, std::uint32_t w
 
 }  // namespace
 
-DictionaryLookup::DictionaryLookup(const LensRecordList& dictionary)
-    : first_(dictionary.size()), first_of_code_(dictionary.size()) {
+DictionaryLookup::DictionaryLookup(const LensRecordList& dictionary) : first_(dictionary.size()) {
+  first_of_code_.reserve(dictionary.size());
+  for (std::size_t i = 0; i < dictionary.size(); ++i) {
+    first_of_code_.emplace_back(dictionary[i].data_code, static_cast<std::int32_t>(i));
+  }
+  // By code, then by place: the first record of each code stays.
+  std::sort(first_of_code_.begin(), first_of_code_.end());
+  first_of_code_.erase(std::unique(first_of_code_.begin(), first_of_code_.end(),
+                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
+                       first_of_code_.end());
+  first_of_code_.shrink_to_fit();
   for (std::size_t i = 0; i < dictionary.size(); ++i) {
     const LensDictionaryRecord& r = dictionary[i];
-    if (first_of_code_.Find(r.data_code) == nullptr) first_of_code_.Insert(r.data_code, static_cast<std::int32_t>(i));
     // A record whose values do not fit 16 bits never matches a header's.
     if (r.lens_id > 0xFFFF || r.tele_end > 0xFFFF || r.wide_end > 0xFFFF) continue;
     const std::uint64_t key = Key(r.lens_id, r.tele_end, r.wide_end);
@@ -28,8 +37,9 @@ std::int32_t DictionaryLookup::Find(std::uint16_t lens_id, std::uint16_t tele_en
 }
 
 std::int32_t DictionaryLookup::FindDataCode(std::uint32_t data_code) const {
-  const std::int32_t* found = first_of_code_.Find(data_code);
-  return found != nullptr ? *found : -1;
+  const auto found = std::lower_bound(first_of_code_.begin(), first_of_code_.end(), data_code,
+                                      [](const auto& entry, std::uint32_t code) { return entry.first < code; });
+  return found != first_of_code_.end() && found->first == data_code ? found->second : -1;
 }
 
 std::shared_ptr<const DictionaryLookup> SharedDictionaryLookup() {

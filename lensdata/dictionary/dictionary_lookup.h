@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "framework/flat_index.h"
 #include "lensdata/dictionary/lens_dictionary.h"
@@ -20,7 +22,9 @@ class DictionaryLookup {
 
  private:
   FlatIndex<std::int32_t> first_;
-  FlatIndex<std::int32_t> first_of_code_;
+  // Each data code with its first record, by code: a dictionary holds far
+  // fewer codes than lenses, and this one is kept for the process.
+  std::vector<std::pair<std::uint32_t, std::int32_t>> first_of_code_;
 };
 
 // The lookup of the dictionary as it stands, made once for each fill (or
