@@ -1,12 +1,16 @@
 // The '.LDT' kind's typical request on a full camera: create a reference for
 // the camera (master image parsed and filtered), pass its block, count, read
-// every lens's information (each completed from a fresh listing of a
-// download folder of range(0) files), replace a lens, read the rebuilt block
-// back, release. Against the floor of copying the block and the master
-// image in memory; the share the download-folder listings take is counted
-// apart. And the lens information of a camera of 128 lenses, each block
-// listing the folder, against the bare listings of the platform.
+// every lens's information (each completed from the download folder of
+// range(0) files), replace a lens, read the rebuilt block back, release.
+// With the folder unchanged (its listing kept from one block to the next)
+// against the floor of copying the block and the master image in memory;
+// with the folder changed just before (listed anew for each block) against
+// the platform's bare listings of the folder as often; and against a
+// dictionary of range(0) lenses, on a 3900 Ex camera whose ZTA list names
+// its lenses (so every block looks up its data version). The share the
+// download-folder lookups take is counted apart.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +22,8 @@
 #include "interface/maintenance/data_folder.h"
 #include "interface/quvax.h"
 #include "lensdata/dictionary/lens_dictionary.h"
+#include "lensdata/camera/extender_codes.h"
+#include "lensdata/camera/zta_list.h"
 #include "lensdata/store/store_file.h"
 #include "lensdata/store/store_paths.h"
 #include "lensdata/zta/download_folder.h"
@@ -71,10 +77,13 @@ BenchMaster MakeBenchMaster() {
 
 // The data root with the master image as ".000E.bin", a download folder of
 // files downloaded files (every lens's code among them, the rest other
-// numbers), and the camera's full block, made through the library.
+// numbers), the dictionary of the master's lenses and, after them,
+// dictionary_lenses others, and the camera's full block, made through the
+// library.
 class Camera {
  public:
-  Camera(std::uint32_t camera, std::size_t files, std::size_t quads, std::size_t singles)
+  Camera(std::uint32_t camera, std::size_t files, std::size_t quads, std::size_t singles,
+         std::size_t dictionary_lenses = 0)
       : camera_(camera), master_(MakeBenchMaster()) {
     std::vector<std::uint8_t> scrambled = master_.image;
     quvax::store::ScrambleWhole(&scrambled);
@@ -88,7 +97,14 @@ class Camera {
           quvax::platform::FileDisposition::CreateAlways);
       quvax::platform::CloseFile(file);
     }
-    LensDictionary() = master_.dictionary;
+    LensRecordList dictionary = master_.dictionary;
+    for (std::size_t i = 0; i < dictionary_lenses; ++i) {
+      const auto id = static_cast<std::uint32_t>(0x8000 + i % 0x8000);
+      const auto tele = static_cast<std::uint32_t>(1000 + i / 0x8000);
+      dictionary.push_back(quvax::testing::MakeLens(id, tele, tele, "Other lens", 0x1,
+                                                    static_cast<std::uint32_t>(30000 + i % 30000), 20));
+    }
+    LensDictionary() = std::move(dictionary);
     QuvaxInitialize();
     filled_ = Open();
     for (std::size_t k = 0; k < quads + singles; ++k) {
@@ -98,14 +114,31 @@ class Camera {
     block_ = Block(filled_);
     QuvaxGetPropertyData(filled_, ldt::kPropLensCount, 0, 0, 0, sizeof lenses_, &lenses_);
     infos_.resize(lenses_);
+    std::vector<ZtaListItem> items;
     for (std::uint32_t i = 0; i < lenses_; ++i) {
       QuvaxGetPropertyData(filled_, ldt::kPropLensInfo, i, 0, 0, sizeof infos_[i], &infos_[i]);
+      const LensInfoRecord& info = infos_[i];
+      items.push_back(MakeZtaListItem(info.lens_id_data_code >> 16, 0, ZtaExtenderCode(info), 10,
+                                      static_cast<std::uint16_t>(BlockDataCode(info))));
     }
+    zta_list_ = MakeZtaListImage(items);
   }
   ~Camera() {
     QuvaxRelease(filled_);
     QuvaxTerminate();
     LensDictionary().clear();
+    quvax::platform::SetFileClockOffsetForTesting(0);
+  }
+
+  // The folder as a host leaves it between requests: unchanged for long
+  // (its listing then kept from one block to the next), or changed just now
+  // (listed anew for each block).
+  static void Unchanged() { quvax::platform::SetFileClockOffsetForTesting(3'600'000'000'000); }
+  void ChangedJustNow() const {
+    quvax::platform::SetFileClockOffsetForTesting(0);
+    const std::string scratch = std::string(kDefaultDownloadFolder) + "/scratch.txt";
+    root_.Write(scratch, std::string());
+    quvax::platform::DeleteFile(scratch.c_str());
   }
 
   QuvaxRef Open() const {
@@ -133,18 +166,24 @@ class Camera {
       benchmark::DoNotOptimize(info);
     }
   }
-  void TypicalRequest() const {
+  // with_zta_list: the camera's ZTA list naming every lens it holds, handed
+  // over after its block, as a 3900 Ex camera's host does.
+  void TypicalRequest(bool with_zta_list = false) const {
     QuvaxRef ref = Open();
     QuvaxSetPropertyData(ref, ldt::kPropCameraBlock, 0, 0, 0, static_cast<std::uint32_t>(block_.size()), block_.data());
+    if (with_zta_list) {
+      QuvaxSetPropertyData(ref, ldt::kPropCameraZtaList, 0, 0, 0, static_cast<std::uint32_t>(zta_list_.size()),
+                           zta_list_.data());
+    }
     ReadLenses(ref);
     // The last lens replaced by a single lens the camera does not hold.
     SetName(ref, lenses_ - 1, master_.names.back());
     benchmark::DoNotOptimize(Block(ref));
     QuvaxRelease(ref);
   }
-  // What the completions take from the download folder: its listing (and
-  // the version of the file found) once per lens information block.
-  void Listings() const {
+  // What the completions take from the download folder: the lookup of the
+  // block's file (and the version of the file found) once per block.
+  void Lookups() const {
     for (LensInfoRecord info : infos_) {
       std::uint32_t version = 0;
       UpdateLensDownloadStatus(&info, &version);
@@ -158,11 +197,15 @@ class Camera {
       benchmark::DoNotOptimize(entries.data());
     }
   }
+  void CopyImageAndBlock(std::vector<std::uint8_t>* copy) const {
+    copy->resize(master_.image.size() + block_.size());
+    std::memcpy(copy->data(), master_.image.data(), master_.image.size());
+    std::memcpy(copy->data() + master_.image.size(), block_.data(), block_.size());
+    benchmark::DoNotOptimize(copy->data());
+  }
 
   // The reference the lenses were added to (also past what a block can hold).
   QuvaxRef filled() const { return filled_; }
-  const std::vector<std::uint8_t>& image() const { return master_.image; }
-  const std::vector<std::uint8_t>& block() const { return block_; }
   std::uint32_t lenses() const { return lenses_; }
   std::uint32_t entries() const { return block_.size() >= 4 ? block_[2] | block_[3] << 8 : 0; }
 
@@ -171,43 +214,99 @@ class Camera {
   std::uint32_t camera_;
   BenchMaster master_;
   std::vector<std::uint8_t> block_;
+  std::vector<std::uint8_t> zta_list_;
   std::uint32_t lenses_ = 0;
   std::vector<LensInfoRecord> infos_;
   QuvaxRef filled_ = nullptr;
 };
 
-void BM_TypicalRequestVsMemcpy(benchmark::State& state) {
-  // 16 lenses of four lens ids: the Ex block's 64 entries in 16 of its 20 lens blocks.
-  const Camera camera(kCameraEx, static_cast<std::size_t>(state.range(0)), 16, 0);
-  std::vector<std::uint8_t> copy(camera.image().size() + camera.block().size());
-  double work = 0, floor = 0, listing = 0;
+// The request against its floor, with the share its download-folder lookups
+// take counted in the same rounds; prepare runs before each round, untimed.
+template <typename Floor, typename Prepare>
+void RequestAgainstFloor(benchmark::State& state, const Camera& camera, bool with_zta_list, Floor floor,
+                         Prepare prepare) {
+  double work = 0, floor_time = 0, lookups = 0;
   for (auto _ : state) {
+    prepare();
     const auto t0 = Clock::now();
-    std::memcpy(copy.data(), camera.image().data(), camera.image().size());
-    std::memcpy(copy.data() + camera.image().size(), camera.block().data(), camera.block().size());
-    benchmark::DoNotOptimize(copy.data());
+    floor();
     const auto t1 = Clock::now();
-    camera.TypicalRequest();
+    camera.TypicalRequest(with_zta_list);
     const auto t2 = Clock::now();
-    camera.Listings();
+    prepare();
     const auto t3 = Clock::now();
-    floor += std::chrono::duration<double>(t1 - t0).count();
+    camera.Lookups();
+    const auto t4 = Clock::now();
+    floor_time += std::chrono::duration<double>(t1 - t0).count();
     work += std::chrono::duration<double>(t2 - t1).count();
-    listing += std::chrono::duration<double>(t3 - t2).count();
+    lookups += std::chrono::duration<double>(t4 - t3).count();
     state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
   }
-  state.counters["x_floor"] = floor > 0 ? work / floor : 0;
-  state.counters["listing_share"] = work > 0 ? listing / work : 0;
+  state.counters["x_floor"] = floor_time > 0 ? work / floor_time : 0;
+  state.counters["lookup_share"] = work > 0 ? lookups / work : 0;
   state.counters["lenses"] = camera.lenses();
   state.counters["entries"] = camera.entries();
 }
-BENCHMARK(BM_TypicalRequestVsMemcpy)->Arg(0)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// 128 lenses read one by one, each completed from a fresh listing, against
-// the platform's bare listings of the same folder as often.
+// The request with the folder unchanged, against copying the master image
+// and the block.
+void KeptListingRequestVsMemcpy(benchmark::State& state, const Camera& camera, bool with_zta_list) {
+  std::vector<std::uint8_t> copy;
+  Camera::Unchanged();
+  camera.ReadLenses(camera.filled());  // the listing to keep
+  RequestAgainstFloor(state, camera, with_zta_list, [&] { camera.CopyImageAndBlock(&copy); }, [] {});
+}
+
+// A 3600 camera's 40 lenses.
+void BM_TypicalRequestKeptListingVsMemcpy(benchmark::State& state) {
+  KeptListingRequestVsMemcpy(state, Camera(kCamera3600, static_cast<std::size_t>(state.range(0)), 0, 40), false);
+}
+BENCHMARK(BM_TypicalRequestKeptListingVsMemcpy)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same with the folder changed just before each request: each block
+// lists it anew, against the platform's bare listings of it as often.
+void BM_TypicalRequestFreshListingVsBareListings(benchmark::State& state) {
+  const Camera camera(kCamera3600, static_cast<std::size_t>(state.range(0)), 0, 40);
+  std::vector<std::uint8_t> copy;
+  RequestAgainstFloor(
+      state, camera, false,
+      [&] {
+        camera.CopyImageAndBlock(&copy);
+        camera.BareListings();
+      },
+      [&] { camera.ChangedJustNow(); });
+}
+BENCHMARK(BM_TypicalRequestFreshListingVsBareListings)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A 3900 Ex camera's 16 lenses of four lens ids, all in its ZTA list, each
+// looked up in a dictionary of range(0) more lenses; the folder unchanged.
+void BM_TypicalRequestDictionaryVsMemcpy(benchmark::State& state) {
+  KeptListingRequestVsMemcpy(state, Camera(kCameraEx, 1000, 16, 0, static_cast<std::size_t>(state.range(0))), true);
+}
+BENCHMARK(BM_TypicalRequestDictionaryVsMemcpy)
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// 128 lenses read one by one, each completed from a fresh listing (the
+// folder changed just before), against the platform's bare listings of the
+// same folder as often.
 void BM_LensInformationOf128LensesVsBareListings(benchmark::State& state) {
   const Camera camera(kCamera3600, static_cast<std::size_t>(state.range(0)), 0, 128);
-  quvax::bench::RunAgainstFloor(state, [&] { camera.ReadLenses(camera.filled()); }, [&] { camera.BareListings(); });
+  quvax::bench::RunAgainstFloor(
+      state, [&] { camera.ReadLenses(camera.filled()); }, [&] { camera.BareListings(); },
+      [&] { camera.ChangedJustNow(); });
   state.counters["lenses"] = camera.lenses();
 }
 BENCHMARK(BM_LensInformationOf128LensesVsBareListings)

@@ -51,18 +51,25 @@ struct MasterSetup {
   std::vector<std::uint8_t> image;
 };
 
+// The floor copies the image into memory of its own each round, as the
+// parse writes its records into memory it takes: both pay for fresh pages.
 void BM_ParseVsMemcpy(benchmark::State& state) {
   MasterSetup setup(state.range(0));
-  std::vector<std::uint8_t> copy(setup.image.size());
+  std::unique_ptr<std::uint8_t[]> copy;
   std::unique_ptr<CLensMasterResource3500> list;
   quvax::bench::RunAgainstFloor(
       state,
       [&] { benchmark::DoNotOptimize(list->Parse(setup.image.data(), static_cast<std::uint32_t>(setup.image.size()))); },
       [&] {
-        std::memcpy(copy.data(), setup.image.data(), setup.image.size());
+        copy.reset(new std::uint8_t[setup.image.size()]);
+        std::memcpy(copy.get(), setup.image.data(), setup.image.size());
+        benchmark::DoNotOptimize(copy.get());
         benchmark::ClobberMemory();
       },
-      [&] { list = std::make_unique<CLensMasterResource3500>(); });
+      [&] {
+        copy.reset();
+        list = std::make_unique<CLensMasterResource3500>();
+      });
   state.counters["listed"] = static_cast<double>(list->ListedCount());
 }
 BENCHMARK(BM_ParseVsMemcpy)->Arg(0)->Arg(1000)->Arg(10000)->Arg(65535)->UseManualTime();

@@ -7,15 +7,12 @@
 
 #include "interface/maintenance/data_folder.h"
 #include "interface/tov/tov_parser.h"
+#include "lensdata/dictionary/dictionary_lookup.h"
 #include "lensdata/dictionary/lens_dictionary.h"
 #include "lensdata/zta/download_folder.h"
 #include "resources/catalogue.h"
 
 namespace {
-
-bool NamesCode(const std::string& name, std::uint32_t code) {
-  return DataCodeOfFileName(name) == static_cast<std::int32_t>(code);
-}
 
 bool IsNewer(std::uint32_t version, std::uint32_t than) {
   return static_cast<std::int32_t>(than) < static_cast<std::int32_t>(version);
@@ -35,10 +32,11 @@ std::uint32_t DownloadPartnerOf(std::uint32_t data_code) {
 std::uint32_t FindLensDataVersion(std::uint32_t data_code) {
   if (data_code == 0) return 0;
   EnsureLensDictionary();
-  for (const LensDictionaryRecord& record : LensDictionary()) {
-    if (record.data_code == data_code) return record.data_version;
-  }
-  return 0;
+  const std::int32_t first = SharedDictionaryLookup()->FindDataCode(data_code);
+  const LensRecordList& dictionary = LensDictionaryRecords();
+  return first >= 0 && static_cast<std::size_t>(first) < dictionary.size()
+             ? dictionary[static_cast<std::size_t>(first)].data_version
+             : 0;
 }
 
 void UpdateLensDownloadStatus(LensInfoRecord* block, std::uint32_t* file_version) {
@@ -47,27 +45,17 @@ void UpdateLensDownloadStatus(LensInfoRecord* block, std::uint32_t* file_version
   // Code 0 is a lens without data: a name without a leading number (read
   // as 0) is no file of it.
   if (code == 0) return;
-  // The folder's "*.bin" names as they stand now, in ListFiles' order.
-  const std::shared_ptr<const std::vector<std::string>> names = ListDownloadFolder();
-  const std::string* file = nullptr;
-  for (const std::string& name : *names) {
-    if (NamesCode(name, code)) {
-      file = &name;
-      break;
-    }
-  }
-  if (file == nullptr) return;
+  // The folder's first "*.bin" name of the code as it stands now, in
+  // ListFiles' order, and whether the partner it needs is there too.
+  const std::uint32_t partner = DownloadPartnerOf(code);
+  const DownloadFileLookup file = FindDownloadFile(code, partner);
+  if (!file.found) return;
   // No memory to read the file's version says nothing of the file: a status
   // made without it would pass for the lens's own.
-  if (ReadZtaSourceVersion((GetDownloadFolder() + "/" + *file).c_str(), file_version) == kErrNoMemory) {
+  if (ReadZtaSourceVersion((GetDownloadFolder() + "/" + file.name).c_str(), file_version) == kErrNoMemory) {
     throw std::bad_alloc();
   }
-  const std::uint32_t partner = DownloadPartnerOf(code);
-  if (partner != 0) {
-    bool present = false;
-    for (const std::string& name : *names) present |= NamesCode(name, partner);
-    if (!present) return;
-  }
+  if (!file.partner_found) return;
   block->status = block->status == kLensStatusNone ? kLensStatusDownloaded : kLensStatusInCameraAndFile;
 }
 

@@ -1,7 +1,8 @@
 // The download and version status an '.LDT' reference adds to every lens
 // information block it hands out: whether the lens's per-lens file is in the
-// download folder (listed afresh for each block), and whether the camera's,
-// the file's and the dictionary's data versions say newer data exists. The
+// download folder (listed afresh for each block, unless the folder is
+// provably unchanged since a kept listing), and whether the camera's, the
+// file's and the dictionary's data versions say newer data exists. The
 // parser runs the camera's part (its ZTA list) first; this pair the rest.
 #pragma once
 
@@ -31,10 +32,10 @@ std::uint32_t DownloadPartnerOf(std::uint32_t data_code);
 // when none has it (and for code 0, which names no data).
 std::uint32_t FindLensDataVersion(std::uint32_t data_code);
 
-// Lists the download folder's "*.bin" files: when one names the block's data
-// code (its leading number; "0034.bin" names 34), its version word is read
-// into file_version (0 when unreadable) and, its partner present when it
-// needs one, the status becomes 2 from 0 and 3 otherwise. file_version is
+// Looks through the download folder's "*.bin" files: when one names the
+// block's data code (its leading number; "0034.bin" names 34), the version
+// word of the first in ListFiles' order is read into file_version (0 when
+// unreadable) and, its partner present when it needs one, the status becomes 2 from 0 and 3 otherwise. file_version is
 // 0 when no file names the code. Without memory to read the file it throws
 // std::bad_alloc, the block as it was.
 void UpdateLensDownloadStatus(LensInfoRecord* block, std::uint32_t* file_version);

@@ -125,12 +125,51 @@ bool ListFiles(const std::string& folder, const char* pattern, std::vector<std::
     for (char& c : folded) c = Fold(c);
     found.emplace_back(std::move(folded), &entry.name);
   }
+  // Names alike but for case (a case-sensitive folder can hold both) in
+  // their own order, so that the order is the one FileNameLess gives.
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-    return std::lexicographical_compare(a.first.begin(), a.first.end(), b.first.begin(), b.first.end());
+    if (std::lexicographical_compare(a.first.begin(), a.first.end(), b.first.begin(), b.first.end())) return true;
+    if (std::lexicographical_compare(b.first.begin(), b.first.end(), a.first.begin(), a.first.end())) return false;
+    return std::lexicographical_compare(a.second->begin(), a.second->end(), b.second->begin(), b.second->end());
   });
   names->reserve(names->size() + found.size());
   for (auto& [folded, name] : found) names->push_back(std::move(*name));
   return true;
+}
+
+bool FileNameLess(const std::string& a, const std::string& b) {
+  const auto folded_less = [](char x, char y) { return Fold(x) < Fold(y); };
+  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded_less)) return true;
+  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded_less)) return false;
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+}
+
+DownloadListing::DownloadListing(std::vector<std::string> names) : names_(std::move(names)) {}
+
+const std::string* DownloadListing::FirstNaming(std::uint32_t data_code) const {
+  if (data_code == 0) return nullptr;
+  // Made when first asked: the '.TOV' kind lists the names alone.
+  std::call_once(indexed_, [this] {
+    std::vector<Numbered> numbered;
+    numbered.reserve(names_.size());
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+      const std::int32_t number = DataCodeOfFileName(names_[i]);
+      if (number != 0) numbered.push_back({number, static_cast<std::uint32_t>(i)});
+    }
+    // By number, then by place: the first of each number stays.
+    std::sort(numbered.begin(), numbered.end(), [](const Numbered& a, const Numbered& b) {
+      return a.number != b.number ? a.number < b.number : a.place < b.place;
+    });
+    numbered.erase(std::unique(numbered.begin(), numbered.end(),
+                               [](const Numbered& a, const Numbered& b) { return a.number == b.number; }),
+                   numbered.end());
+    numbered.shrink_to_fit();
+    first_.swap(numbered);
+  });
+  const auto number = static_cast<std::int32_t>(data_code);
+  const auto found = std::lower_bound(first_.begin(), first_.end(), number,
+                                      [](const Numbered& a, std::int32_t n) { return a.number < n; });
+  return found != first_.end() && found->number == number ? &names_[found->place] : nullptr;
 }
 
 namespace {
@@ -139,7 +178,7 @@ namespace {
 struct KeptListing {
   std::string folder;
   quvax::platform::FolderStamp stamp;
-  std::shared_ptr<const std::vector<std::string>> names;
+  std::shared_ptr<const DownloadListing> listing;
 };
 
 std::mutex& KeptListingMutex() {
@@ -152,29 +191,88 @@ KeptListing& Kept() {
   return kept;
 }
 
-}  // namespace
+// The download folder as it stands: the listing kept of it when that still
+// holds, and otherwise whether a listing made now could be kept.
+struct FolderLook {
+  std::string folder;
+  quvax::platform::FolderStamp stamp;
+  std::shared_ptr<const DownloadListing> kept;
+  bool keepable = false;
+};
 
-std::shared_ptr<const std::vector<std::string>> ListDownloadFolder() {
+FolderLook LookAtDownloadFolder() {
   namespace platform = quvax::platform;
-  const std::string folder = GetDownloadFolder();
+  FolderLook look;
+  look.folder = GetDownloadFolder();
   // The clock first, then the stamp, then the listing: a change after the
   // clock reading shows in a later stamp, unless the stamp's times were
   // within a step of it, and then nothing is kept.
   const std::int64_t now = platform::FileClockNow();
-  platform::FolderStamp stamp;
-  const bool stamped = platform::GetFolderStamp(folder.c_str(), &stamp);
-  if (stamped) {
+  if (!platform::GetFolderStamp(look.folder.c_str(), &look.stamp)) return look;
+  {
     std::lock_guard<std::mutex> lock(KeptListingMutex());
     const KeptListing& kept = Kept();
-    if (kept.names && kept.folder == folder && kept.stamp == stamp) return kept.names;
+    if (kept.listing && kept.folder == look.folder && kept.stamp == look.stamp) {
+      look.kept = kept.listing;
+      return look;
+    }
   }
-  auto names = std::make_shared<std::vector<std::string>>();
-  ListFiles(folder, "*.bin", names.get());
-  const std::int64_t changed = std::max(stamp.changed[0], stamp.changed[1]);
-  if (stamped && changed < now - platform::kFolderStampStep && platform::FolderStampsAreKept(folder.c_str())) {
-    KeptListing listing{folder, stamp, names};
+  const std::int64_t changed = std::max(look.stamp.changed[0], look.stamp.changed[1]);
+  look.keepable = changed < now - platform::kFolderStampStep && platform::FolderStampsAreKept(look.folder.c_str());
+  return look;
+}
+
+// The kept listing, or a new one, kept when it can be.
+std::shared_ptr<const DownloadListing> Listing(const FolderLook& look) {
+  if (look.kept) return look.kept;
+  std::vector<std::string> names;
+  ListFiles(look.folder, kDownloadFilePattern, &names);
+  auto listing = std::make_shared<const DownloadListing>(std::move(names));
+  if (look.keepable) {
+    KeptListing kept{look.folder, look.stamp, listing};
     std::lock_guard<std::mutex> lock(KeptListingMutex());
-    std::swap(Kept(), listing);
+    std::swap(Kept(), kept);
   }
-  return names;
+  return listing;
+}
+
+}  // namespace
+
+std::shared_ptr<const std::vector<std::string>> ListDownloadFolder() {
+  const std::shared_ptr<const DownloadListing> listing = Listing(LookAtDownloadFolder());
+  return {listing, &listing->Names()};
+}
+
+DownloadFileLookup FindDownloadFile(std::uint32_t data_code, std::uint32_t partner) {
+  DownloadFileLookup lookup;
+  const FolderLook look = LookAtDownloadFolder();
+  if (look.kept || look.keepable) {
+    const std::shared_ptr<const DownloadListing> listing = Listing(look);
+    if (const std::string* name = listing->FirstNaming(data_code)) {
+      lookup.found = true;
+      lookup.name = *name;
+      lookup.partner_found = partner == 0 || listing->FirstNaming(partner) != nullptr;
+    }
+    return lookup;
+  }
+  // A folder that may change under the listing is read again for every
+  // lookup: its names taken as they come, the least in ListFiles' order of
+  // those that name the code kept, nothing sorted.
+  std::vector<quvax::platform::DirectoryEntry> entries;
+  if (!quvax::platform::ListDirectory(look.folder.c_str(), &entries)) return lookup;
+  const std::string* first = nullptr;
+  bool partner_found = partner == 0;
+  const auto code = static_cast<std::int32_t>(data_code);
+  const auto partner_code = static_cast<std::int32_t>(partner);
+  for (const quvax::platform::DirectoryEntry& entry : entries) {
+    if (!MatchesFilePattern(entry.name.c_str(), kDownloadFilePattern)) continue;
+    const std::int32_t number = DataCodeOfFileName(entry.name);
+    if (number == code && (first == nullptr || FileNameLess(entry.name, *first))) first = &entry.name;
+    if (partner != 0 && number == partner_code) partner_found = true;
+  }
+  if (data_code == 0 || first == nullptr) return lookup;
+  lookup.found = true;
+  lookup.name = *first;
+  lookup.partner_found = partner_found;
+  return lookup;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,45 @@ bool ListFiles(const std::string& folder, const char* pattern, std::vector<std::
 
 bool MatchesFilePattern(const char* name, const char* pattern);
 
+// The order ListFiles gives: letters compared without regard to case, then
+// names that differ only in case by their bytes.
+bool FileNameLess(const std::string& a, const std::string& b);
+
+inline constexpr char kDownloadFilePattern[] = "*.bin";
+
+// A listing of the download folder, and the first of its names that has a
+// data-code number (DataCodeOfFileName), found through an index of every
+// number made once, when first asked.
+class DownloadListing {
+ public:
+  explicit DownloadListing(std::vector<std::string> names);
+  const std::vector<std::string>& Names() const { return names_; }
+  // Null when no name begins with the number, and for 0 (no number).
+  const std::string* FirstNaming(std::uint32_t data_code) const;
+
+ private:
+  struct Numbered {
+    std::int32_t number;
+    std::uint32_t place;
+  };
+  std::vector<std::string> names_;
+  mutable std::once_flag indexed_;
+  mutable std::vector<Numbered> first_;  // by number, each with its first place
+};
+
 // What ListFiles gives for "*.bin" in the download folder now: the folder
 // is listed anew, unless it is provably unchanged since a listing kept from
 // an earlier call (the same folder text and stamp, on a file system that
 // keeps stamps, the stamp a whole stamp step older than that listing).
 std::shared_ptr<const std::vector<std::string>> ListDownloadFolder();
+
+// The first name of ListDownloadFolder() whose data-code number is the
+// data code (none for 0), and whether one is the partner's (always, for
+// partner 0). A kept listing answers through its index; a folder listed
+// anew is only scanned for the two, not sorted.
+struct DownloadFileLookup {
+  bool found = false;
+  std::string name;
+  bool partner_found = false;  // only looked for when found
+};
+DownloadFileLookup FindDownloadFile(std::uint32_t data_code, std::uint32_t partner);

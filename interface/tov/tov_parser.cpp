@@ -113,22 +113,7 @@ void DaxTOVLensParser::ListChanged(bool duplicates_removed) {
   duplicates_removed_ = duplicates_removed;
 }
 
-bool DaxTOVLensParser::IsDownloaded(std::uint32_t data_code) {
-  std::shared_ptr<const std::vector<std::string>> listing = ListDownloadFolder();
-  if (listing != listing_) {
-    // A new listing: its numbers, once, for every lens asked about until the next.
-    std::vector<std::uint32_t> codes;
-    codes.reserve(listing->size());
-    for (const std::string& name : *listing) {
-      const std::int32_t number = DataCodeOfFileName(name);
-      if (number != 0) codes.push_back(static_cast<std::uint32_t>(number));
-    }
-    std::sort(codes.begin(), codes.end());
-    downloaded_codes_.swap(codes);
-    listing_ = std::move(listing);
-  }
-  return std::binary_search(downloaded_codes_.begin(), downloaded_codes_.end(), data_code);
-}
+bool DaxTOVLensParser::IsDownloaded(std::uint32_t data_code) { return FindDownloadFile(data_code, 0).found; }
 
 DaxResult DaxTOVLensParser::InitializeEx(CDaxStream*) { return kErrNotSupported; }
 DaxResult DaxTOVLensParser::Reflect() { return kErrNotSupported; }

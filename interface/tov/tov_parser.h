@@ -53,9 +53,6 @@ class DaxTOVLensParser : public CDaxFileParser {
   LensRecordIndex index_;
   // Removing the duplicates again finds none until the list is loaded again.
   bool duplicates_removed_ = false;
-  // The data-code numbers of the last download folder listing, sorted.
-  std::shared_ptr<const std::vector<std::string>> listing_;
-  std::vector<std::uint32_t> downloaded_codes_;
   std::vector<std::uint8_t> record_bytes_;
 };
 

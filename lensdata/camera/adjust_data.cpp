@@ -164,12 +164,9 @@ CDaxLensMasterData* CLensAdjustData::FindMasterRecord(const char (&padded)[kDisp
 }
 
 const DictionaryLookup* CLensAdjustData::CurrentDictionaryLookup() {
-  const LensRecordList& dictionary = LensDictionary();
-  if (dictionary_lookup_ == nullptr || dictionary_data_ != dictionary.data() || dictionary_size_ != dictionary.size()) {
-    dictionary_lookup_.reset(new DictionaryLookup(dictionary));
-    dictionary_data_ = dictionary.data();
-    dictionary_size_ = dictionary.size();
-  }
+  // Held for the operation: another thread's change of the dictionary
+  // makes a new lookup, never frees this one under it.
+  dictionary_lookup_ = SharedDictionaryLookup();
   return dictionary_lookup_.get();
 }
 

@@ -160,10 +160,8 @@ class CLensAdjustData {
   std::vector<LensInfoRecord> lenses_;
 
   MasterNames master_names_;
-  // The dictionary's index, for the dictionary as it stood when it was made.
-  std::unique_ptr<DictionaryLookup> dictionary_lookup_;
-  const LensDictionaryRecord* dictionary_data_ = nullptr;
-  std::size_t dictionary_size_ = 0;
+  // The dictionary's shared index, as it stood when last asked for.
+  std::shared_ptr<const DictionaryLookup> dictionary_lookup_;
   // What a write lays out before it writes, kept for the next write.
   std::vector<PlannedBlock> plan_;
   std::vector<PlannedEntry> plan_entries_;

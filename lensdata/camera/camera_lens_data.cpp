@@ -41,7 +41,7 @@ DaxResult CDaxLensCameraData::GetPropertyData(std::uint32_t id, std::int32_t, st
   if (data == nullptr) return kErrInvalidParameter;
   switch (id) {
     case kPropModelName: {
-      const LensRecordList& dictionary = LensDictionary();
+      const LensRecordList& dictionary = LensDictionaryRecords();
       const std::int32_t index = GetDictionaryIndex();
       if (index < 0 || static_cast<std::size_t>(index) >= dictionary.size()) return kErrNotReady;
       return FormatLensName(dictionary[static_cast<std::size_t>(index)], size, static_cast<char*>(data));
@@ -143,7 +143,7 @@ DaxResult CDaxLensCameraData3500::Identify(std::uint16_t lens_id, const Dictiona
   // The entry names the lens; a 3500 block's own id word is 0.
   fields_.lens_id = lens_id;
   const std::int32_t found = FindDictionaryIndex(lookup);
-  const LensRecordList& dictionary = LensDictionary();
+  const LensRecordList& dictionary = LensDictionaryRecords();
   const std::int32_t previous = named_ ? GetDictionaryIndex() : -1;
   SetDictionaryIndex(found);
   named_ = false;

@@ -30,7 +30,7 @@ CDaxLensData::CDaxLensData() : CDaxObject(kTypeLensData, nullptr, 0), fields_{} 
 CDaxLensData::~CDaxLensData() = default;
 
 std::int32_t CDaxLensData::FindDictionaryIndex() {
-  const LensRecordList& dictionary = LensDictionary();
+  const LensRecordList& dictionary = LensDictionaryRecords();
   for (std::size_t i = 0; i < dictionary.size(); ++i) {
     const LensDictionaryRecord& r = dictionary[i];
     if (r.lens_id == fields_.lens_id && r.tele_end == fields_.tele_end && r.wide_end == fields_.wide_end) {
@@ -44,7 +44,7 @@ std::int32_t CDaxLensData::FindDictionaryIndex() {
 
 std::int32_t CDaxLensData::FindDictionaryIndex(const DictionaryLookup* lookup) {
   const std::int32_t found = lookup != nullptr ? lookup->Find(fields_.lens_id, fields_.tele_end, fields_.wide_end) : -1;
-  const LensRecordList& dictionary = LensDictionary();
+  const LensRecordList& dictionary = LensDictionaryRecords();
   if (found >= 0 && static_cast<std::size_t>(found) < dictionary.size()) {
     const LensDictionaryRecord& r = dictionary[static_cast<std::size_t>(found)];
     if (r.lens_id == fields_.lens_id && r.tele_end == fields_.tele_end && r.wide_end == fields_.wide_end) return found;
@@ -70,7 +70,7 @@ void CDaxLensData::TakeHeaderValues(const LensDataHeaderFields& header, std::uin
 }
 
 void CDaxLensData::FillLensInfo() {
-  const LensRecordList& dictionary = LensDictionary();
+  const LensRecordList& dictionary = LensDictionaryRecords();
   if (fields_.dictionary_index < 0 || static_cast<std::size_t>(fields_.dictionary_index) >= dictionary.size()) return;
   const LensDictionaryRecord& record = dictionary[static_cast<std::size_t>(fields_.dictionary_index)];
   LensInfoRecord& info = fields_.info;
@@ -117,7 +117,7 @@ DaxResult CDaxLensData::GetPropertyData(std::uint32_t id, std::int32_t, std::uin
     case kPropExtenderGeneration: return WriteValue(fields_.extender_generation, size, data);
     case kPropLensInfo: return WriteValue(fields_.info, size, data);
     case kPropModelName: {
-      const LensRecordList& dictionary = LensDictionary();
+      const LensRecordList& dictionary = LensDictionaryRecords();
       if (fields_.dictionary_index < 0 || static_cast<std::size_t>(fields_.dictionary_index) >= dictionary.size()) {
         return kErrNotReady;
       }

@@ -1,5 +1,6 @@
 #include "lensdata/dictionary/lens_dictionary.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -12,6 +13,12 @@
 namespace {
 
 std::mutex g_fill_mutex;
+std::atomic<std::uint64_t> g_generation{0};
+
+LensRecordList& Records() {
+  static LensRecordList dictionary;
+  return dictionary;
+}
 
 // Filled beside the dictionary and handed over whole: a fill that runs out
 // of memory leaves the dictionary as it was (empty, so the next one tries
@@ -41,13 +48,20 @@ void FillLensDictionary(LensRecordList* dictionary) {
 }  // namespace
 
 LensRecordList& LensDictionary() {
-  static LensRecordList dictionary;
-  return dictionary;
+  ++g_generation;
+  return Records();
 }
+
+const LensRecordList& LensDictionaryRecords() { return Records(); }
+
+std::uint64_t LensDictionaryGeneration() { return g_generation.load(); }
 
 void EnsureLensDictionary() {
   std::lock_guard<std::mutex> lock(g_fill_mutex);
-  if (LensDictionary().empty()) FillLensDictionary(&LensDictionary());
+  if (Records().empty()) {
+    FillLensDictionary(&Records());
+    ++g_generation;
+  }
 }
 
 void CopyBuiltinLensTable(LensRecordList* records, bool all) {

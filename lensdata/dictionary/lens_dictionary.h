@@ -15,8 +15,14 @@
 using LensRecordList = std::vector<LensDictionaryRecord>;
 
 // The process-wide dictionary, addressed by index; records are never
-// removed or reordered once it is filled.
+// removed or reordered once it is filled. LensDictionary() is the way to
+// change it (its fill, and tests): every call counts as a change, so that
+// what was made of the records before (SharedDictionaryLookup) is made
+// again; readers take LensDictionaryRecords().
 LensRecordList& LensDictionary();
+const LensRecordList& LensDictionaryRecords();
+// Counts the dictionary's changes: equal counts, the same records.
+std::uint64_t LensDictionaryGeneration();
 
 // Fills the dictionary when it is empty; several threads may call it.
 void EnsureLensDictionary();

@@ -264,7 +264,7 @@ DaxResult CDaxLensMasterData::RecountEntries(const CDaxCameraModel* camera) {
 
 DaxResult CDaxLensMasterData::ApplyNameSuffix(std::uint32_t new_style) {
   if (suffix_pending_ == 0) return kDaxOk;
-  const LensRecordList& dictionary = LensDictionary();
+  const LensRecordList& dictionary = LensDictionaryRecords();
   const std::uint32_t flags = fields_.dictionary_index >= 0 &&
                                       static_cast<std::size_t>(fields_.dictionary_index) < dictionary.size()
                                   ? dictionary[static_cast<std::size_t>(fields_.dictionary_index)].flags
@@ -279,7 +279,7 @@ DaxResult CDaxLensMasterData::ApplyNameSuffix(std::uint32_t new_style) {
 void CDaxLensMasterData::ComputeOrderKeys() {
   keys_ = OrderKeys{};
   keys_.record = this;
-  const LensRecordList& dictionary = LensDictionary();
+  const LensRecordList& dictionary = LensDictionaryRecords();
   if (fields_.dictionary_index < 0 || static_cast<std::size_t>(fields_.dictionary_index) >= dictionary.size()) return;
   const LensDictionaryRecord& r = dictionary[static_cast<std::size_t>(fields_.dictionary_index)];
   if ((r.flags & kLensFlagExtender14x) != 0 || NameHasMark(r.name, sizeof r.name)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 
@@ -322,7 +323,7 @@ DaxResult CLensMasterResource3500::Parse(const void* data, std::uint32_t size) {
   std::vector<Lens> lenses;
   FlatIndex<std::uint32_t> lens_of(layout.count);
   EnsureLensDictionary();
-  const DictionaryLookup lookup(LensDictionary());
+  const std::shared_ptr<const DictionaryLookup> lookup = SharedDictionaryLookup();
   CDaxLensMasterData* record = nullptr;
   auto fail = [&](DaxResult code) {
     if (record != nullptr) record->InternalRelease();
@@ -346,7 +347,7 @@ DaxResult CLensMasterResource3500::Parse(const void* data, std::uint32_t size) {
         record = new CDaxLensMasterData3500;
       }
       const std::uint64_t at = layout.RecordOffset(i);
-      const DaxResult parsed = record->ParseRecord(bytes + at, size - at, kBigEndian, header, &lookup);
+      const DaxResult parsed = record->ParseRecord(bytes + at, size - at, kBigEndian, header, lookup.get());
       if (parsed != kDaxOk) return fail(parsed);
 
       const std::size_t hash = LensHash(*record);

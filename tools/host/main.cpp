@@ -56,7 +56,7 @@ int RunInfo(const QuvaxApi& api) {
 // the built-in records, or ".000L.bin", or "LensDictionary.txt".
 int RunDictionary() {
   EnsureLensDictionary();
-  const LensRecordList& dictionary = LensDictionary();
+  const LensRecordList& dictionary = LensDictionaryRecords();
   std::printf("%-6s %-6s %5s %5s %-10s %5s  %-32s %5s %4s\n", "index", "id", "wide", "tele", "flags", "f", "name",
               "code", "ver");
   for (std::size_t i = 0; i < dictionary.size(); ++i) {
@@ -138,7 +138,7 @@ int RunZta(const QuvaxApi& api, const std::string& code_text, const std::string&
   const unsigned long code = std::strtoul(code_text.c_str(), &end, 10);
   EnsureLensDictionary();
   const LensDictionaryRecord* lens = nullptr;
-  for (const LensDictionaryRecord& r : LensDictionary()) {
+  for (const LensDictionaryRecord& r : LensDictionaryRecords()) {
     if (*end == '\0' && code != 0 && r.data_code == code) {
       lens = &r;
       break;

@@ -219,6 +219,55 @@ TEST_F(Maintenance, ListFilesMatchesAndAppends) {
   EXPECT_EQ(names.size(), 4u);
 }
 
+// Names alike but for case (a case-sensitive folder holds them all) come
+// in one order, by their bytes, whatever order the folder keeps them in.
+#ifndef _WIN32
+TEST_F(Maintenance, ListFilesOrdersCaseVariantsByTheirBytes) {
+  const std::vector<std::string> variants = {"ABC.bin", "ABc.bin", "AbC.bin", "Abc.bin",
+                                             "aBC.bin", "aBc.bin", "abC.bin", "abc.bin"};
+  for (auto name = variants.rbegin(); name != variants.rend(); ++name) root_.Write(InFolder("cases/" + *name), *name);
+  std::vector<std::string> names;
+  ASSERT_TRUE(ListFiles(InFolder("cases"), "*.bin", &names));
+  EXPECT_EQ(names, variants);
+}
+#endif
+
+// The file an '.LDT' lens's status reads is the first of the listing's
+// names that begins with its data code, whether the folder changed just now
+// (scanned for it) or its listing is kept (found through the listing's index).
+TEST_F(Maintenance, TheDownloadFileOfACodeIsTheListingsFirstOfItsNumber) {
+  const std::string folder = InFolder("downloads");
+  std::vector<std::string> written = {"0034.bin", "34.bin",   "34a.bin",  "34B.bin",  "+34.bin",    "034.Bin",
+                                      "35B.bin",  "35a.bin",  "7.txt",    "7.bin.old", "65570.bin", "-36.bin",
+                                      "36.BIN",   "x36.bin",  "99999999999.bin"};
+#ifndef _WIN32
+  written.insert(written.end(), {"37.bin", "37.BIN", "37.Bin"});
+#endif
+  for (const std::string& name : written) root_.Write(folder + "/" + name, name);
+  root_.Write(folder + "/0035.bin/inside.txt", std::string());
+  SetDownloadFolder(folder);
+  const std::vector<std::string> listing = *ListDownloadFolder();
+  for (int kept = 0; kept < 2; ++kept) {
+    quvax::platform::SetFileClockOffsetForTesting(kept != 0 ? 3'600'000'000'000 : 0);
+    for (std::uint32_t code : {34u, 35u, 36u, 37u, 7u, 65570u, 0x7FFFFFFFu, 0xFFFFFFDCu, 0u, 38u}) {
+      std::string first;
+      for (const std::string& name : listing) {
+        if (first.empty() && code != 0 && DataCodeOfFileName(name) == static_cast<std::int32_t>(code)) first = name;
+      }
+      for (std::uint32_t partner : {0u, 35u, 38u}) {
+        const DownloadFileLookup found = FindDownloadFile(code, partner);
+        EXPECT_EQ(found.found, !first.empty()) << code << (kept != 0 ? " kept" : " fresh");
+        EXPECT_EQ(found.name, first) << code << (kept != 0 ? " kept" : " fresh");
+        if (found.found) {
+          EXPECT_EQ(found.partner_found, partner != 38) << code << " " << partner;
+        }
+      }
+    }
+  }
+  quvax::platform::SetFileClockOffsetForTesting(0);
+  SetDownloadFolder("");
+}
+
 TEST(FilePattern, Table) {
   const struct {
     const char* name;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 
 #include "lensdata/builtin_tables.h"
+#include "lensdata/dictionary/dictionary_lookup.h"
 #include "lensdata/dictionary/lens_dictionary_text.h"
 #include "lensdata/store/store_paths.h"
 #include "platform/file.h"
@@ -248,6 +250,38 @@ TEST_F(DictionaryFill, StoreShorterThanItsHeaderLeavesItEmpty) {
   root_.Write(kLensDictionaryStorePath, std::string(10, 'x'));
   EnsureLensDictionary();
   EXPECT_TRUE(LensDictionary().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The lookup every reader shares: the first record of a lens and of a data
+// code (all 32 bits of it), made again after any change of the dictionary,
+// also one that leaves its size and its storage as they were.
+TEST(SharedDictionaryLookup, FirstRecordsOfTheDictionaryAsItStands) {
+  LensDictionary() = {Record(7, 50, 50, "A", 40, 11), Record(8, 70, 24, "B", 41, 12), Record(7, 50, 50, "C", 40, 13),
+                      Record(9, 85, 85, "D", 0x1002C, 14), Record(0x10007, 50, 50, "E", 42, 15)};
+  const std::shared_ptr<const DictionaryLookup> first = SharedDictionaryLookup();
+  EXPECT_EQ(SharedDictionaryLookup(), first);  // made once
+  const struct {
+    std::uint16_t id, tele, wide;
+    std::int32_t index;
+  } lenses[] = {{7, 50, 50, 0}, {8, 70, 24, 1}, {9, 85, 85, 3}, {8, 24, 70, -1}, {6, 50, 50, -1}};
+  for (const auto& lens : lenses) EXPECT_EQ(first->Find(lens.id, lens.tele, lens.wide), lens.index) << lens.id;
+  const std::pair<std::uint32_t, std::int32_t> codes[] = {{40, 0}, {41, 1}, {0x1002C, 3}, {0x2C, -1}, {42, 4}, {43, -1}};
+  for (const auto& [code, index] : codes) EXPECT_EQ(first->FindDataCode(code), index) << code;
+
+  const LensDictionaryRecord* storage = LensDictionaryRecords().data();
+  LensDictionary() = {Record(8, 70, 24, "B", 41, 12), Record(7, 50, 50, "A", 43, 11), Record(7, 50, 50, "C", 40, 13),
+                      Record(9, 85, 85, "D", 0x1002C, 14), Record(0x10007, 50, 50, "E", 42, 15)};
+  ASSERT_EQ(LensDictionaryRecords().data(), storage);
+  const std::shared_ptr<const DictionaryLookup> second = SharedDictionaryLookup();
+  EXPECT_EQ(second->Find(7, 50, 50), 1);
+  EXPECT_EQ(second->FindDataCode(40), 2);
+  EXPECT_EQ(second->FindDataCode(43), 1);
+  EXPECT_EQ(first->FindDataCode(40), 0);  // a lookup held stays as it was made
+  LensDictionary().clear();
 }
 
 }  // namespace
