@@ -1,5 +1,7 @@
-// Reading a file whole, the way every reader of the library takes its input:
-// one open (read access, open existing), one length query, one read; and
+// Reading a file whole, the way the library's readers take their input (but
+// the lens lists, which read the dictionary store a piece at a time, see
+// lensdata/store/store_file.h): one open (read access, open existing), one
+// length query, one read; and
 // writing one whole, into a new file renamed over the old one, so that a
 // write that fails never leaves the old file cut.
 #pragma once
