@@ -8,7 +8,6 @@
 #include "framework/byte_order.h"
 #include "framework/log.h"
 #include "framework/whole_file.h"
-#include "framework/win_file_stream.h"
 #include "lensdata/master/master_file.h"
 #include "lensdata/store/scrambler.h"
 #include "lensdata/store/store_paths.h"
@@ -36,12 +35,10 @@ constexpr std::uint32_t kRecordsAPiece = 1024;
 }  // namespace
 
 DaxResult ReadLensStoreFile(const char* path, LensRecordList* out) {
-  DaxResult opened = kDaxOk;
-  WinFileStreamPtr stream = OpenWinFileStream(path, kAccessRead, kOpenExisting, &opened);
-  if (!stream) return opened;
+  WinFileStreamPtr stream;
   std::uint64_t length = 0;
-  if (!stream->GetLength64(&length)) length = 0;
-  if (length > kMaxWholeFileSize) return kErrReadFailed;
+  const DaxResult opened = OpenFileToRead(path, &stream, &length);
+  if (opened != kDaxOk) return opened;
   if (length < kLensStoreHeaderSize) return kDaxOk;
   std::uint8_t header[kLensStoreHeaderSize];
   std::uint32_t delivered = 0;
