@@ -6,15 +6,21 @@
 #include "framework/win_file_stream.h"
 #include "platform/file.h"
 
+DaxResult OpenFileToRead(const char* path, WinFileStreamPtr* stream, std::uint64_t* length) {
+  DaxResult opened = kDaxOk;
+  *stream = OpenWinFileStream(path, kAccessRead, kOpenExisting, &opened);
+  if (!*stream) return opened;
+  if (!(*stream)->GetLength64(length)) *length = 0;
+  return *length > kMaxWholeFileSize ? kErrReadFailed : kDaxOk;
+}
+
 DaxResult ReadWholeFile(const char* path, WholeFile* out) {
   out->bytes.clear();
   out->delivered = 0;
-  DaxResult opened = kDaxOk;
-  WinFileStreamPtr stream = OpenWinFileStream(path, kAccessRead, kOpenExisting, &opened);
-  if (!stream) return opened;
+  WinFileStreamPtr stream;
   std::uint64_t length = 0;
-  if (!stream->GetLength64(&length)) length = 0;
-  if (length > kMaxWholeFileSize) return kErrReadFailed;
+  const DaxResult opened = OpenFileToRead(path, &stream, &length);
+  if (opened != kDaxOk) return opened;
   try {
     out->bytes.assign(static_cast<std::size_t>(length), 0);
   } catch (const std::bad_alloc&) {

@@ -1,5 +1,7 @@
-// Reading a file whole, the way every reader of the library takes its input:
-// one open (read access, open existing), one length query, one read; and
+// Reading a file whole, the way the library's readers take their input (but
+// the lens lists, which read the dictionary store a piece at a time, see
+// lensdata/store/store_file.h): one open (read access, open existing), one
+// length query, one read; and
 // writing one whole, into a new file renamed over the old one, so that a
 // write that fails never leaves the old file cut.
 #pragma once
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "framework/result_codes.h"
+#include "framework/win_file_stream.h"
 
 // The largest file a reader takes: lengths travel as signed 32-bit values.
 inline constexpr std::uint64_t kMaxWholeFileSize = 0x7FFFFFFF;
@@ -17,6 +20,11 @@ struct WholeFile {
   std::vector<std::uint8_t> bytes;  // the file's length; bytes the read did not deliver are zero
   std::uint32_t delivered = 0;      // bytes the read delivered
 };
+
+// The first steps of every such read, whole or in pieces: the open and the
+// length. 0 with both, else the open code (3 without memory for the stream)
+// or 167 for a file larger than kMaxWholeFileSize.
+DaxResult OpenFileToRead(const char* path, WinFileStreamPtr* stream, std::uint64_t* length);
 
 // 0 when the file opened and was read (a short or failed read only shows in
 // delivered), else the open code (34 for a missing file), 3 when there is no

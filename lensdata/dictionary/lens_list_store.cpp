@@ -6,7 +6,6 @@
 #include <string_view>
 #include <utility>
 
-#include "framework/whole_file.h"
 #include "lensdata/store/store_file.h"
 
 namespace {
@@ -171,16 +170,13 @@ void SortLensList(LensRecordList* list) {
 }
 
 std::uint32_t LoadLensListFile(const char* path, LensRecordList* list, bool keep_all) {
-  WholeFile file;
-  const DaxResult read = ReadWholeFile(path, &file);
+  // Made whole beside the caller's list, which it then replaces: a failed
+  // allocation on the way leaves that list as it was.
+  LensRecordList loaded;
+  const DaxResult read = ReadLensStoreFile(path, &loaded);
   // No memory to read the file is not a file that does not open.
   if (read == kErrNoMemory) return kErrNoMemory;
   if (read == kDaxOk) {
-    // Made whole beside the caller's list, which it then replaces: a failed
-    // allocation on the way leaves that list as it was.
-    LensRecordList loaded;
-    // A file shorter than its header has no body: the list stays empty.
-    DecodeLensStore(&file.bytes, file.delivered, &loaded);
     std::size_t kept = 0;
     for (LensDictionaryRecord& record : loaded) {
       if (record.data_code == 0 && !keep_all) continue;
@@ -189,8 +185,6 @@ std::uint32_t LoadLensListFile(const char* path, LensRecordList* list, bool keep
       loaded[kept++] = record;
     }
     loaded.resize(kept);
-    // The file's bytes go before the sort takes its room.
-    std::vector<std::uint8_t>().swap(file.bytes);
     FixDictionaryNames(&loaded);
     SortLensList(&loaded);
     list->swap(loaded);

@@ -26,14 +26,20 @@ struct RepeatedTable {
 CScrambler::~CScrambler() = default;
 
 void CScrambler::Scramble(std::uint8_t* buffer, std::int32_t length) {
-  if (buffer == nullptr || length <= 0) return;
+  if (length <= 0) return;
+  ScramblePart(buffer, static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(length), 0);
+}
+
+void CScrambler::ScramblePart(std::uint8_t* part, std::uint32_t size, std::uint32_t whole_length,
+                              std::uint32_t offset) {
+  if (part == nullptr || size == 0) return;
   static const RepeatedTable repeated;
-  const auto size = static_cast<std::uint32_t>(length);
-  const std::uint8_t* key = repeated.bytes + size % kTableSize;
+  // (length + i) mod 200 for the piece's first byte, without a sum that could wrap.
+  const std::uint8_t* key = repeated.bytes + (whole_length % kTableSize + offset % kTableSize) % kTableSize;
   std::uint32_t position = 0;
   while (position < size) {
     const std::uint32_t span = size - position < kSpan ? size - position : kSpan;
-    std::uint8_t* block = buffer + position;
+    std::uint8_t* block = part + position;
     std::uint32_t j = 0;
     for (; span - j >= sizeof(Lane); j += sizeof(Lane)) {
       Lane data;

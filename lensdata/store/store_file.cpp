@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <new>
 
 #include "framework/byte_order.h"
 #include "framework/log.h"
+#include "framework/whole_file.h"
 #include "lensdata/master/master_file.h"
 #include "lensdata/store/scrambler.h"
 #include "lensdata/store/store_paths.h"
@@ -23,6 +25,49 @@ bool DecodeLensStore(std::vector<std::uint8_t>* file, std::uint32_t delivered, L
   LensDictionaryRecord record;
   while (ReadLensDictionaryRecord(&reader, &record)) out->push_back(record);
   return true;
+}
+
+namespace {
+
+// Records a piece holds: whole records only, so no record spans two pieces.
+constexpr std::uint32_t kRecordsAPiece = 1024;
+
+}  // namespace
+
+DaxResult ReadLensStoreFile(const char* path, LensRecordList* out) {
+  WinFileStreamPtr stream;
+  std::uint64_t length = 0;
+  const DaxResult opened = OpenFileToRead(path, &stream, &length);
+  if (opened != kDaxOk) return opened;
+  if (length < kLensStoreHeaderSize) return kDaxOk;
+  std::uint8_t header[kLensStoreHeaderSize];
+  std::uint32_t delivered = 0;
+  stream->Read(sizeof header, header, &delivered);
+  if (delivered != sizeof header) return kDaxOk;
+  // The body's key runs over its full length, whole records or not.
+  const auto body_size = static_cast<std::uint32_t>(length - kLensStoreHeaderSize);
+  const std::uint32_t records = body_size / kLensDictionaryRecordSize;
+  std::vector<std::uint8_t> piece;
+  try {
+    out->reserve(out->size() + records);
+    piece.resize(std::size_t{kLensDictionaryRecordSize} * std::min(records, kRecordsAPiece));
+  } catch (const std::bad_alloc&) {
+    return kErrNoMemory;
+  }
+  CScrambler scrambler;
+  LensDictionaryRecord record;
+  for (std::uint32_t offset = 0, left = records * kLensDictionaryRecordSize; left != 0;) {
+    const auto wanted = std::min(left, static_cast<std::uint32_t>(piece.size()));
+    delivered = 0;
+    stream->Read(wanted, piece.data(), &delivered);
+    scrambler.ScramblePart(piece.data(), delivered, body_size, offset);
+    ByteReader reader(piece.data(), delivered);
+    while (ReadLensDictionaryRecord(&reader, &record)) out->push_back(record);
+    if (delivered != wanted) break;
+    offset += wanted;
+    left -= wanted;
+  }
+  return kDaxOk;
 }
 
 namespace quvax::store {

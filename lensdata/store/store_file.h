@@ -9,12 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "framework/result_codes.h"
 #include "lensdata/dictionary/lens_dictionary.h"
 
 // Appends the whole records of a dictionary store file's bytes (header, then
 // the scrambled body, unscrambled here in place); delivered counts the bytes
 // the read actually gave. False when the file is shorter than its header.
 bool DecodeLensStore(std::vector<std::uint8_t>* file, std::uint32_t delivered, LensRecordList* out);
+
+// The same records straight from the file at path, appended to out: read a
+// piece at a time through one small buffer and unscrambled at each piece's
+// place in the body, so that the records, reserved once, are the only memory
+// the size of the file. They stop where the read stops. As ReadWholeFile:
+// 0 when the file opened (no records when it is shorter than its header),
+// else the open code, 3 when there is no memory for the records (out then
+// stays as it was), or 167 for a file larger than kMaxWholeFileSize.
+DaxResult ReadLensStoreFile(const char* path, LensRecordList* out);
 
 namespace quvax::store {
 

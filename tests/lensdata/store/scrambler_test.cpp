@@ -53,4 +53,31 @@ TEST(Scrambler, PiecesDifferFromTheWhole) {
   EXPECT_NE(whole, pieces);
 }
 
+// A file unscrambled as it is read: the pieces at their places in the whole
+// buffer give what the whole does, wherever the cuts fall.
+TEST(Scrambler, PiecesAtTheirPlacesGiveTheWhole) {
+  const struct {
+    std::uint32_t length;
+    std::vector<std::uint32_t> cuts;
+  } cases[] = {
+      {300, {120}},
+      {1000, {1, 199, 200, 201, 799, 800, 999}},
+      {4099, {17, 1600, 1617, 4098}},
+      {114688 * 2 + 40, {114688, 229376}},
+  };
+  for (const auto& c : cases) {
+    Bytes whole = Counting(c.length);
+    CScrambler().Scramble(whole.data(), static_cast<std::int32_t>(c.length));
+    Bytes pieces = Counting(c.length);
+    std::uint32_t start = 0;
+    std::vector<std::uint32_t> ends = c.cuts;
+    ends.push_back(c.length);
+    for (const std::uint32_t end : ends) {
+      CScrambler().ScramblePart(pieces.data() + start, end - start, c.length, start);
+      start = end;
+    }
+    EXPECT_EQ(pieces, whole) << "length " << c.length;
+  }
+}
+
 }  // namespace

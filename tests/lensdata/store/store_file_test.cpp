@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lensdata/dictionary/lens_list_store.h"
+#include "platform/file.h"
 #include "lensdata/store/store_paths.h"
 #include "tests/support/data_root.h"
 #include "tests/support/fixtures.h"
@@ -83,6 +84,48 @@ TEST_F(GoldenStore, FillsTheDictionaryAndTheLensLists) {
   expected[2].data_version = 1;  // version one in the other byte order
   // The data-code records, sorted: category 0x1 before 0x10 before 0x200.
   ExpectRecords(list, {expected[0], expected[3], expected[2]});
+}
+
+// Read from the file a piece at a time, the records are those of the whole
+// file's bytes: the golden file, and one of several pieces with a rest.
+TEST_F(GoldenStore, ReadFromTheFileInPiecesAsFromItsWholeBytes) {
+  LensRecordList many;
+  for (std::uint32_t i = 0; i < 2500; ++i) {
+    LensDictionaryRecord r = GoldenRecords()[i % 4];
+    r.lens_id = i;
+    r.data_version = i * 7;
+    many.push_back(r);
+  }
+  std::vector<std::uint8_t> long_file = quvax::store::MakeLensStore(many);
+  long_file.insert(long_file.end(), 40, 0x5A);
+  for (const std::vector<std::uint8_t>* file : {&golden_, &long_file}) {
+    root_.Write(kLensDictionaryStorePath, *file);
+    LensRecordList expected, got{GoldenRecords()[0]};
+    ASSERT_TRUE(quvax::store::ReadLensStore(*file, &expected));
+    ASSERT_EQ(ReadLensStoreFile(kLensDictionaryStorePath, &got), 0u);
+    ASSERT_EQ(got.size(), expected.size() + 1);
+    got.erase(got.begin());  // appended behind what the list held
+    ExpectRecords(got, expected);
+  }
+}
+
+TEST_F(GoldenStore, FileReadStopsWhereTheReadStops) {
+  root_.Write(kLensDictionaryStorePath, std::string(9, '\0'));  // shorter than its header
+  LensRecordList got;
+  EXPECT_EQ(ReadLensStoreFile(kLensDictionaryStorePath, &got), 0u);
+  EXPECT_TRUE(got.empty());
+  EXPECT_EQ(ReadLensStoreFile(kLensDictionaryBackupPath, &got), 34u);  // not there
+  EXPECT_TRUE(got.empty());
+  // Three pieces' worth: the header's read, then the first piece's; the
+  // second piece's read fails, and the records of the first stay.
+  LensRecordList many(2500, GoldenRecords()[1]);
+  root_.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(many));
+  quvax::platform::FailReadForTesting(3);
+  const DaxResult read = ReadLensStoreFile(kLensDictionaryStorePath, &got);
+  quvax::platform::FailReadForTesting(0);
+  EXPECT_EQ(read, 0u);
+  ASSERT_EQ(got.size(), 1024u);
+  ExpectRecords({got.front(), got.back()}, {GoldenRecords()[1], GoldenRecords()[1]});
 }
 
 }  // namespace
