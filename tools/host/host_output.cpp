@@ -17,6 +17,24 @@ std::string Hex(std::uint32_t value) {
   return text;
 }
 
+int LibraryFailed(const std::string& call, std::uint32_t code) {
+  std::fflush(stdout);  // after what the command printed so far
+  std::fprintf(stderr, "quvax-host: %s answered %u: %s\n", call.c_str(), code, ResultMeaning(code));
+  return 1;
+}
+
+int HostFailed(const std::string& what) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "quvax-host: %s\n", what.c_str());
+  return 1;
+}
+
+int UsageFailed(const std::string& what) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "quvax-host: %s\n", what.c_str());
+  return 2;
+}
+
 const char* ResultMeaning(std::uint32_t code) {
   switch (code) {
     case 0: return "success";

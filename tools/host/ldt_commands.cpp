@@ -5,13 +5,13 @@
 #include <cstring>
 #include <optional>
 
-#include "framework/whole_file.h"
 #include "interface/ldt/download_status.h"
 #include "interface/ldt/ldt_properties.h"
 #include "interface/maintenance/data_folder.h"
 #include "lensdata/camera/extender_codes.h"
 #include "lensdata/camera/zta_list.h"
 #include "lensdata/zta/download_folder.h"
+#include "tools/common/tool_files.h"
 #include "tools/host/host_output.h"
 
 namespace quvax::host {
@@ -26,13 +26,7 @@ struct Refusal {
   std::uint32_t code;
 };
 
-bool Number(const std::string& text, std::uint32_t* value) {
-  char* end = nullptr;
-  const unsigned long long parsed = std::strtoull(text.c_str(), &end, 0);
-  if (text.empty() || *end != '\0' || parsed > 0xFFFFFFFFull) return false;
-  *value = static_cast<std::uint32_t>(parsed);
-  return true;
-}
+bool Number(const std::string& text, std::uint32_t* value) { return quvax::tools::ParseU32(text, value); }
 
 // "96: invalid parameter ...", as every command of the host words a code.
 std::string Describe(std::uint32_t code) { return std::to_string(code) + ": " + ResultMeaning(code); }
@@ -137,31 +131,16 @@ class Reference {
   bool initialised_ = false;
 };
 
-int Refused(const Refusal& refusal) {
-  std::fprintf(stderr, "quvax-host: %s answered %s\n", refusal.call.c_str(), Describe(refusal.code).c_str());
-  return 1;
-}
+int Refused(const Refusal& refusal) { return LibraryFailed(refusal.call, refusal.code); }
 
-int Failed(const std::string& what) {
-  std::fprintf(stderr, "quvax-host: %s\n", what.c_str());
-  return 1;
-}
+int Failed(const std::string& what) { return HostFailed(what); }
 
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* error) {
-  WholeFile file;
-  const DaxResult read = ReadWholeFile(path.c_str(), &file);
-  if (read != kDaxOk || file.delivered != file.bytes.size()) {
-    *error = "cannot read " + path + ": " + Describe(read != kDaxOk ? read : kErrReadFailed);
-    return false;
-  }
-  *bytes = std::move(file.bytes);
-  return true;
+  return quvax::tools::ReadInput(path, bytes, error);
 }
 
 bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error) {
-  const DaxResult written = WriteWholeFile(path.c_str(), bytes.data(), bytes.size());
-  if (written != kDaxOk) *error = "cannot write " + path + ": " + Describe(written);
-  return written == kDaxOk;
+  return quvax::tools::WriteOutput(path, bytes, error);
 }
 
 void PrintLenses(const char* title, const std::vector<LensInfoRecord>& lenses) {
@@ -272,8 +251,12 @@ int SetLens(const QuvaxApi& api, std::uint32_t camera, const std::string& block_
   if (auto refused = OpenCamera(reference, camera, block)) return Refused(*refused);
   std::uint32_t count = 0;
   if (auto refused = reference.U32(ldt::kPropLensCount, &count)) return Refused(*refused);
-  // The library answers 0 for an index past the end and changes nothing.
-  if (index > count) std::printf("index %u is past the end of the camera's %u lenses: nothing changes\n", index, count);
+  // The library answers 0 for an index past the end and changes nothing:
+  // the host refuses it, and leaves the block as it was.
+  if (index > count) {
+    return Failed("index " + std::to_string(index) + " is past the end of the camera's " + std::to_string(count) +
+                  " lenses (" + std::to_string(count) + " adds one): " + block_path + " not rewritten");
+  }
   std::uint32_t master_index = 0;
   if (lens.size() > 1 && lens[0] == '#' && Number(lens.substr(1), &master_index)) {
     LensInfoRecord info;
@@ -308,7 +291,7 @@ int ZtaList(const QuvaxApi& api, std::uint32_t camera, const std::string& block_
     std::uint32_t index = 0, version = kDefaultZtaVersion;
     if (!Number(text.substr(0, colon), &index) ||
         (colon != std::string::npos && (!Number(text.substr(colon + 1), &version) || version > 0xFFFF))) {
-      return Failed("not INDEX[:VERSION]: " + text);
+      return UsageFailed("not INDEX[:VERSION]: " + text);
     }
     LensInfoRecord info;
     if (auto refused = reference.Lens(ldt::kPropLensInfo, index, &info)) return Refused(*refused);
@@ -336,13 +319,14 @@ int Zta(const QuvaxApi& api, std::uint32_t camera, const std::string& block_path
   LensInfoRecord info;
   if (auto refused = reference.Lens(ldt::kPropLensInfo, index, &info)) return Refused(*refused);
   if (Name(info).empty()) return Failed("the camera holds no lens at index " + std::to_string(index));
+  if (!quvax::tools::MakeFoldersFor(out, &error)) return Failed(error);
   const std::uint32_t built = api.GetCameraZTA(info, out.c_str());
-  std::printf("QuvaxGetCameraZTA(%s, data code %u) answered %s\n", Name(info).c_str(), BlockDataCode(info),
-              Describe(built).c_str());
-  if (built != 0) return 1;
-  WholeFile file;
-  ReadWholeFile(out.c_str(), &file);
-  std::printf("camera ZTA data file %s: %zu bytes\n", out.c_str(), file.bytes.size());
+  const std::string call = "QuvaxGetCameraZTA(" + Name(info) + ", data code " + std::to_string(BlockDataCode(info)) + ")";
+  if (built != 0) return LibraryFailed(call, built);
+  std::printf("%s answered %s\n", call.c_str(), Describe(built).c_str());
+  std::vector<std::uint8_t> file;
+  if (!ReadFileBytes(out, &file, &error)) return Failed(error);
+  std::printf("camera ZTA data file %s: %zu bytes\n", out.c_str(), file.size());
   return 0;
 }
 
@@ -386,35 +370,51 @@ void PrintLdtUsage(std::FILE* out) {
                "  ldt file PATH [CAMERA]     a host's '.LDT' file: its master lenses, then selected for CAMERA\n");
 }
 
+// Each subcommand's words, as its usage line and its counts of plain words.
+struct LdtCommand {
+  const char* name;
+  const char* usage;
+  std::size_t fewest, most;
+};
+
+constexpr LdtCommand kLdtCommands[] = {
+    {"empty", "CAMERA OUT", 2, 2},
+    {"show", "CAMERA BLOCK [--zta-list LIST]", 2, 2},
+    {"master", "CAMERA", 1, 1},
+    {"set", "CAMERA BLOCK INDEX LENS [OUT]", 4, 5},
+    {"zta-list", "CAMERA BLOCK OUT [INDEX[:VERSION]...]", 3, static_cast<std::size_t>(-1)},
+    {"zta", "CAMERA BLOCK LIST INDEX OUT", 5, 5},
+    {"file", "PATH [CAMERA]", 1, 2},
+};
+
 int RunLdt(const QuvaxApi& api, const std::vector<std::string>& args) {
-  Arguments a;
-  std::uint32_t camera = 0, index = 0;
-  if (args.empty() || !Parse(args, &a)) {
+  if (args.empty()) {
     PrintLdtUsage(stderr);
     return 2;
   }
-  const std::vector<std::string>& p = a.plain;
   const std::string& command = args[0];
-  const bool has_camera = !p.empty() && Number(p[0], &camera);
-  if (command == "empty" && p.size() == 2 && has_camera) return Empty(api, camera, p[1]);
-  if (command == "show" && p.size() == 2 && has_camera) return Show(api, camera, p[1], a.zta_list);
-  if (command == "master" && p.size() == 1 && has_camera) return Master(api, camera);
-  if (command == "set" && (p.size() == 4 || p.size() == 5) && has_camera && Number(p[2], &index)) {
-    return SetLens(api, camera, p[1], index, p[3], p.size() == 5 ? p[4] : p[1]);
-  }
-  if (command == "zta-list" && p.size() >= 3 && has_camera) {
-    return ZtaList(api, camera, p[1], p[2], std::vector<std::string>(p.begin() + 3, p.end()));
-  }
-  if (command == "zta" && p.size() == 5 && has_camera && Number(p[3], &index)) {
-    return Zta(api, camera, p[1], p[2], index, p[4]);
-  }
-  if (command == "file" && (p.size() == 1 || p.size() == 2)) {
-    std::uint32_t selected = 0;
-    if (p.size() == 1) return File(api, p[0], std::nullopt);
-    if (Number(p[1], &selected)) return File(api, p[0], selected);
-  }
-  PrintLdtUsage(stderr);
-  return 2;
+  const LdtCommand* known = nullptr;
+  for (const LdtCommand& c : kLdtCommands) known = command == c.name ? &c : known;
+  if (known == nullptr) return UsageFailed("unknown ldt command: " + command + " (quvax-host ldt help lists them)");
+  Arguments a;
+  const std::vector<std::string>& p = a.plain;
+  const std::string usage = std::string("usage: quvax-host ldt ") + known->name + " " + known->usage;
+  if (!Parse(args, &a)) return UsageFailed("option --zta-list needs a value");
+  if (!a.zta_list.empty() && command != "show") return UsageFailed(usage);
+  if (p.size() < known->fewest || p.size() > known->most) return UsageFailed(usage);
+  std::uint32_t camera = 0, index = 0;
+  const bool file = command == "file";
+  const std::string& camera_text = file ? (p.size() == 2 ? p[1] : std::string("0")) : p[0];
+  if (!Number(camera_text, &camera)) return UsageFailed("bad camera id: " + camera_text + " (a camera model id such as 0x4001)");
+  const std::size_t index_at = command == "set" ? 2 : command == "zta" ? 3 : 0;
+  if (index_at != 0 && !Number(p[index_at], &index)) return UsageFailed("bad index: " + p[index_at]);
+  if (command == "empty") return Empty(api, camera, p[1]);
+  if (command == "show") return Show(api, camera, p[1], a.zta_list);
+  if (command == "master") return Master(api, camera);
+  if (command == "set") return SetLens(api, camera, p[1], index, p[3], p.size() == 5 ? p[4] : p[1]);
+  if (command == "zta-list") return ZtaList(api, camera, p[1], p[2], std::vector<std::string>(p.begin() + 3, p.end()));
+  if (command == "zta") return Zta(api, camera, p[1], p[2], index, p[4]);
+  return File(api, p[0], p.size() == 2 ? std::optional<std::uint32_t>(camera) : std::nullopt);
 }
 
 }  // namespace quvax::host
