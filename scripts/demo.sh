@@ -36,6 +36,8 @@ if [ $windows -eq 1 ]; then
   fi
   host() { wine build-win32/bin/quvax-host.exe "$@"; }
   zta_source() { wine build-win32/bin/quvax-zta-source.exe "$@"; }
+  # Wine's own folders differ in case from the drive paths ("users").
+  unix_path() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
   root=$WINEPREFIX
   where="data root (the Wine prefix, WINEPREFIX)"
 else
@@ -50,6 +52,7 @@ else
   export QUVAX_ROOT="$root"
   host() { build/bin/quvax-host "$@"; }
   zta_source() { build/bin/quvax-zta-source "$@"; }
+  unix_path() { printf '%s\n' "$root/drive_c/${1#C:/}"; }
   where="data root (QUVAX_ROOT)"
 fi
 if [ $keep -eq 1 ]; then
@@ -135,7 +138,6 @@ host aum image --container-b "$camera/container-b.bin" --container-a "$camera/co
 host aum possessed | tr -d '\r' | sed -n '/^Detect/,/possessed lenses/p'
 log "the '.LDT' exchange with a camera of the 3500 generation (0x3012)"
 ldt_exchange 0x3012
-rm -f "$root/drive_c/Users/Public/Documents/Ostrel/Pelorix/Downloads/5913.bin" \
-  "$root/drive_c/Users/Public/Documents/Ostrel/Pelorix/Downloads/7289.bin"
+rm -f "$(unix_path "$downloads_path/5913.bin")" "$(unix_path "$downloads_path/7289.bin")"
 log "the '.LDT' exchange with a 3900 Ex camera (0x4001), its ZTA list and a camera ZTA data file"
 ldt_exchange 0x4001 zta

@@ -42,9 +42,30 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// Opens the file to read or to write it whole, never a folder; null with
+// "cannot read PATH: CAUSE" (or write) in error.
+File OpenWhole(const std::string& path, bool reading, std::string* error) {
+  const fs::path native = Native(path);
+  std::error_code ignored;
+  errno = 0;
+  File file(fs::is_directory(native, ignored) ? nullptr : std::fopen(native.string().c_str(), reading ? "rb" : "wb"));
+  if (file == nullptr) {
+    const int cause = errno;
+    *error = (reading ? "cannot read " : "cannot write ") + path + ": " + OpenCause(cause, native, reading);
+  }
+  return file;
+}
+
 }  // namespace
 
 bool IsHelpWord(const std::string& word) { return word == "--help" || word == "-h" || word == "help"; }
+
+bool AnswerUsage(const std::vector<std::string>& words, void (*usage)(std::FILE*), int* status) {
+  if (!words.empty() && !(words.size() == 1 && IsHelpWord(words[0]))) return false;
+  usage(words.empty() ? stderr : stdout);
+  *status = words.empty() ? 2 : 0;
+  return true;
+}
 
 bool ParseU32(const std::string& text, std::uint32_t* value) {
   if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ') return false;
@@ -78,14 +99,8 @@ bool MakeFoldersFor(const std::string& file, std::string* error) {
 }
 
 bool ReadInput(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* error) {
-  const fs::path native = Native(path);
-  std::error_code ignored;
-  errno = 0;
-  File file(fs::is_directory(native, ignored) ? nullptr : std::fopen(native.string().c_str(), "rb"));
-  if (file == nullptr) {
-    *error = "cannot read " + path + ": " + OpenCause(errno, native, true);
-    return false;
-  }
+  const File file = OpenWhole(path, true, error);
+  if (file == nullptr) return false;
   bytes->clear();
   std::uint8_t chunk[1 << 16];
   std::size_t got = 0;
@@ -99,14 +114,8 @@ bool ReadInput(const std::string& path, std::vector<std::uint8_t>* bytes, std::s
 
 bool WriteOutput(const std::string& path, const std::uint8_t* data, std::size_t size, std::string* error) {
   if (!MakeFoldersFor(path, error)) return false;
-  const fs::path native = Native(path);
-  std::error_code ignored;
-  errno = 0;
-  File file(fs::is_directory(native, ignored) ? nullptr : std::fopen(native.string().c_str(), "wb"));
-  if (file == nullptr) {
-    *error = "cannot write " + path + ": " + OpenCause(errno, native, false);
-    return false;
-  }
+  File file = OpenWhole(path, false, error);
+  if (file == nullptr) return false;
   errno = 0;
   const bool written = (size == 0 || std::fwrite(data, 1, size, file.get()) == size) && std::fflush(file.get()) == 0;
   const int cause = errno;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace quvax::tools {
 
 // "--help", "-h" or "help": the word that asks for the usage.
 bool IsHelpWord(const std::string& word);
+// A command line of no words (the usage on stderr, status 2) or of a help
+// word alone (on stdout, status 0): true with the usage printed.
+bool AnswerUsage(const std::vector<std::string>& words, void (*usage)(std::FILE*), int* status);
 
 // A u32 in C notation (decimal, 0x hex); false for anything else.
 bool ParseU32(const std::string& text, std::uint32_t* value);

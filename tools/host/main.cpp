@@ -260,15 +260,9 @@ int main(int argc, char** argv) {
       args.emplace_back(argv[i]);
     }
   }
-  if (args.empty()) {
-    Usage(stderr);
-    return 2;
-  }
+  int status = 0;
+  if (quvax::tools::AnswerUsage(args, Usage, &status)) return status;
   const std::string& command = args[0];
-  if (quvax::tools::IsHelpWord(command)) {
-    Usage(stdout);
-    return 0;
-  }
   const bool aum = command == "aum";
   const bool ldt = command == "ldt";
   if (aum || ldt) {

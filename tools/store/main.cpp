@@ -145,15 +145,9 @@ int MasterText(const std::string& path, bool store) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (words.empty()) {
-    Usage(stderr);
-    return 2;
-  }
+  int status = 0;
+  if (quvax::tools::AnswerUsage(words, Usage, &status)) return status;
   const std::string& command = words[0];
-  if (quvax::tools::IsHelpWord(command)) {
-    Usage(stdout);
-    return 0;
-  }
   const Command* known = nullptr;
   for (const Command& c : kCommands) known = command == c.name ? &c : known;
   if (known == nullptr) return UsageFail("unknown command: " + command + " (quvax-store --help lists them)");
