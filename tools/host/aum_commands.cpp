@@ -1,17 +1,13 @@
 #include "tools/host/aum_commands.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "framework/byte_order.h"
-#include "framework/whole_file.h"
 #include "interface/aum/aum_parser.h"
 #include "interface/aum/aum_properties.h"
 #include "interface/aum/lens_status_list.h"
 #include "interface/aum/possession_list.h"
 #include "interface/maintenance/data_folder.h"
-#include "platform/file.h"
 #include "platform/module.h"
 #include "tools/common/tool_files.h"
 #include "tools/host/aum_sample.h"

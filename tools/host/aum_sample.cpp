@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "framework/byte_order.h"
-#include "framework/whole_file.h"
 #include "interface/aum/aum_parser.h"
 #include "interface/aum/camera_image_builder.h"
 #include "interface/aum/camzta_files.h"

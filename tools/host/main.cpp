@@ -269,7 +269,10 @@ int main(int argc, char** argv) {
     const bool help = args.size() == 2 && quvax::tools::IsHelpWord(args[1]);
     if (args.size() == 1 || help) {
       if (aum) quvax::host::PrintAumUsage(help ? stdout : stderr);
-      if (ldt) quvax::host::PrintLdtUsage(help ? stdout : stderr);
+      if (ldt) {
+        std::fprintf(help ? stdout : stderr, "usage: quvax-host [--library PATH] ldt COMMAND ARGUMENTS\n");
+        quvax::host::PrintLdtUsage(help ? stdout : stderr);
+      }
       return help ? 0 : 2;
     }
   } else {
