@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "interface/quvax.h"
+
 struct DaxPropertyEntry {
   DaxPropertyEntry(std::uint32_t id, std::uint32_t type, std::uint64_t parameter, std::uint32_t flags,
                    const void* data, std::uint32_t size);
@@ -36,10 +38,10 @@ struct DaxPropertyCatalogueEntry {
   std::uint32_t flags;
 };
 
-inline constexpr std::uint32_t kPropertyTypeText = 2;
-inline constexpr std::uint32_t kPropertyTypeFixedBlock = 6;  // a block of a fixed size (a 64-byte name)
-inline constexpr std::uint32_t kPropertyTypeU16Array = 7;
-inline constexpr std::uint32_t kPropertyTypeU32 = 9;
+inline constexpr std::uint32_t kPropertyTypeText = QUVAX_TYPE_TEXT;
+inline constexpr std::uint32_t kPropertyTypeFixedBlock = QUVAX_TYPE_FIXED_BLOCK;  // a block of a fixed size (a 64-byte name)
+inline constexpr std::uint32_t kPropertyTypeU16Array = QUVAX_TYPE_U16_ARRAY;
+inline constexpr std::uint32_t kPropertyTypeU32 = QUVAX_TYPE_U32;
 inline constexpr std::uint32_t kPropertyTypeBlock = 14;
 inline constexpr std::uint32_t kPropertySizeOfType = 0xFFFFFFFF;
 

@@ -116,21 +116,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(file, std::ios::binary | std::ios::trunc) << contents;
   }
 
-  QUVAX_FUZZ_CHECK(QuvaxInitialize() == 0);
+  QUVAX_FUZZ_CHECK(QuvaxInitialize() == QUVAX_OK);
   QuvaxRef ref = nullptr;
   QuvaxRef* out = flags & kNullOut ? nullptr : &ref;
   const std::uint32_t result = flags & kWide ? QuvaxCreateRefEx(wide.c_str(), disposition, access, out)
                                              : QuvaxCreateRef(narrow.c_str(), disposition, access, out);
-  if (out == nullptr) QUVAX_FUZZ_CHECK(result == 96);
-  QUVAX_FUZZ_CHECK((result == 0) == (ref != nullptr));
+  if (out == nullptr) QUVAX_FUZZ_CHECK(result == QUVAX_ERR_INVALID_PARAMETER);
+  QUVAX_FUZZ_CHECK((result == QUVAX_OK) == (ref != nullptr));
   if (ref != nullptr) {
     const std::uint32_t kind = flags & kWide ? KindFromWidePath(wide.c_str()) : KindFromNarrowPath(narrow.c_str());
     QUVAX_FUZZ_CHECK(kind == QUVAX_KIND_LDT);
     std::uint32_t type = 0, property_size = 0;
-    QuvaxGetPropertySize(ref, 0x1003, 0, 0, 0, &type, &property_size);
+    QuvaxGetPropertySize(ref, QUVAX_LDT_LENS_INFO, 0, 0, 0, &type, &property_size);
     QUVAX_FUZZ_CHECK(QuvaxRelease(ref) == 0);
   }
-  QUVAX_FUZZ_CHECK(QuvaxTerminate() == 0);
+  QUVAX_FUZZ_CHECK(QuvaxTerminate() == QUVAX_OK);
 
   std::error_code ignored;
   std::vector<std::filesystem::path> made;

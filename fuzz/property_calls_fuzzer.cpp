@@ -34,7 +34,6 @@ constexpr std::uint8_t kSecondNull = 0x10;
 
 constexpr std::uint32_t kKinds[] = {QUVAX_KIND_AUM, QUVAX_KIND_TOV, QUVAX_KIND_LDT};
 constexpr std::size_t kMaxCalls = 1024;
-constexpr std::uint32_t kInvalidParameter = 96;
 constexpr std::size_t kStoreLenses = 8;
 
 // The selectors the parsers answer, so the fuzzer reaches them without
@@ -46,19 +45,19 @@ class Session {
   explicit Session(ByteReader* in) : in_(in) {}
 
   void Run() {
-    QUVAX_FUZZ_CHECK(QuvaxInitialize() == 0);
+    QUVAX_FUZZ_CHECK(QuvaxInitialize() == QUVAX_OK);
     quvax::fuzz::WriteSmallAumStore(quvax::fuzz::FreshDataRoot(), kStoreLenses);
     for (std::size_t k = 0; k < 3; ++k) {
       const std::uint32_t made = QuvaxCreateEmptyRef(kKinds[k], in_->U32(), &refs_[k]);
-      QUVAX_FUZZ_CHECK((made == 0) == (refs_[k] != nullptr));
+      QUVAX_FUZZ_CHECK((made == QUVAX_OK) == (refs_[k] != nullptr));
       // An '.LDT' reference is refused for a camera without lens data.
-      QUVAX_FUZZ_CHECK(made == 0 || (kKinds[k] == QUVAX_KIND_LDT && made == kInvalidParameter));
+      QUVAX_FUZZ_CHECK(made == QUVAX_OK || (kKinds[k] == QUVAX_KIND_LDT && made == QUVAX_ERR_INVALID_PARAMETER));
     }
     auto* gone = new int(0);
     stale_ = reinterpret_cast<QuvaxRef>(gone);
     delete gone;
     for (std::size_t calls = 0; calls < kMaxCalls && in_->remaining() != 0; ++calls) Call();
-    QUVAX_FUZZ_CHECK(QuvaxTerminate() == 0);
+    QUVAX_FUZZ_CHECK(QuvaxTerminate() == QUVAX_OK);
   }
 
  private:
@@ -107,11 +106,15 @@ class Session {
   // texts it owns, not arbitrary bytes. The texts are the given bytes cut at
   // each 0xFF, every third entry null; the array is repeated over the
   // buffer, which holds at most 64 entries and any part of one more.
-  static bool IsTextPointerArray(std::uint32_t prop) { return prop == 0x2020 || prop == 0x2028; }
+  static bool IsTextPointerArray(std::uint32_t prop) {
+    return prop == QUVAX_AUM_POSSESSED_LENSES || prop == QUVAX_AUM_CAMERA_SLOTS;
+  }
   // The '.AUM' kind copies a camera container whole (its blocks must outlive
   // the call) and later builds an image of the same size: a container said
   // to be gigabytes long would spend a run's memory on those copies alone.
-  static bool IsCameraContainer(std::uint32_t prop) { return prop == 0x100041D || prop == 0x1000442; }
+  static bool IsCameraContainer(std::uint32_t prop) {
+    return prop == QUVAX_AUM_CONTAINER_B || prop == QUVAX_AUM_CONTAINER_A;
+  }
   static std::uint32_t TextPointers(const std::uint8_t* given, std::size_t count, std::uint32_t size,
                                     std::vector<std::string>* texts, std::vector<std::uint8_t>* pointers) {
     texts->emplace_back();
@@ -148,7 +151,7 @@ class Session {
         auto* type_out = first_null ? nullptr : reinterpret_cast<std::uint32_t*>(type.data());
         auto* size_out = second_null ? nullptr : reinterpret_cast<std::uint32_t*>(size.data());
         result = QuvaxGetPropertySize(h.ref, prop, p1, p2, p3, type_out, size_out);
-        if (result == 0 && size_out != nullptr) std::memcpy(&need_, size.data(), sizeof need_);
+        if (result == QUVAX_OK && size_out != nullptr) std::memcpy(&need_, size.data(), sizeof need_);
         break;
       }
       case kGetData: {
@@ -203,7 +206,7 @@ class Session {
         return;
       case kCreate: break;
     }
-    if (h.refused) QUVAX_FUZZ_CHECK(result == kInvalidParameter);
+    if (h.refused) QUVAX_FUZZ_CHECK(result == QUVAX_ERR_INVALID_PARAMETER);
   }
 
   void Create(bool null_out) {
@@ -213,10 +216,10 @@ class Session {
     QuvaxRef ref = nullptr;
     const std::uint32_t result = QuvaxCreateEmptyRef(kind, param, null_out ? nullptr : &ref);
     if (null_out) {
-      QUVAX_FUZZ_CHECK(result == kInvalidParameter);
+      QUVAX_FUZZ_CHECK(result == QUVAX_ERR_INVALID_PARAMETER);
       return;
     }
-    QUVAX_FUZZ_CHECK((result == 0) == (ref != nullptr));
+    QUVAX_FUZZ_CHECK((result == QUVAX_OK) == (ref != nullptr));
     if (ref == nullptr) return;
     QuvaxRef* empty = std::find(std::begin(refs_), std::end(refs_), nullptr);
     if (empty != std::end(refs_)) {

@@ -20,7 +20,6 @@
 #include "interface/maintenance/data_folder.h"
 #include "lensdata/dictionary/lens_list_store.h"
 #include "interface/quvax.h"
-#include "interface/tov/tov_properties.h"
 #include "interface/maintenance/update_logs.h"
 #include "lensdata/store/store_paths.h"
 #include "lensdata/store/store_file.h"
@@ -53,14 +52,14 @@ class Session {
 
   void Run() {
     ReadFiles();
-    QUVAX_FUZZ_CHECK(QuvaxInitialize() == 0);
+    QUVAX_FUZZ_CHECK(QuvaxInitialize() == QUVAX_OK);
     // After the maintenance, which would wipe a store file below its minimum size.
     for (const auto& file : files_) root_.Write(file.first, file.second);
-    QUVAX_FUZZ_CHECK(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref_) == 0 && ref_ != nullptr);
+    QUVAX_FUZZ_CHECK(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref_) == QUVAX_OK && ref_ != nullptr);
     Reload();
     for (std::size_t calls = 0; calls < kMaxCalls && in_->remaining() != 0; ++calls) Call();
     QUVAX_FUZZ_CHECK(QuvaxRelease(ref_) == 0);
-    QUVAX_FUZZ_CHECK(QuvaxTerminate() == 0);
+    QUVAX_FUZZ_CHECK(QuvaxTerminate() == QUVAX_OK);
     // The download folder lies outside the data folder the next run empties.
     std::error_code ignored;
     std::filesystem::remove_all(root_.Native(folder_), ignored);
@@ -148,8 +147,8 @@ class Session {
         auto* type_out = first_null ? nullptr : reinterpret_cast<std::uint32_t*>(type.data());
         auto* size_out = second_null ? nullptr : reinterpret_cast<std::uint32_t*>(size.data());
         const std::uint32_t result = QuvaxGetPropertySize(ref_, prop, p1, p2, p3, type_out, size_out);
-        if (first_null || second_null) QUVAX_FUZZ_CHECK(result != 0);
-        if (result == 0) std::memcpy(&need_, size.data(), sizeof need_);
+        if (first_null || second_null) QUVAX_FUZZ_CHECK(result != QUVAX_OK);
+        if (result == QUVAX_OK) std::memcpy(&need_, size.data(), sizeof need_);
         break;
       }
       case kGetData: {
@@ -158,10 +157,10 @@ class Session {
         const std::uint32_t size = PickSize();
         GuardedBuffer out(first_null ? 0 : size);
         const std::uint32_t result = QuvaxGetPropertyData(ref_, prop, p1, p2, p3, size, first_null ? nullptr : out.data());
-        if (first_null && result == 0) {
+        if (first_null && result == QUVAX_OK) {
           // A null buffer is taken only for an answer of no bytes.
           std::uint32_t type = 0, needed = 0;
-          QUVAX_FUZZ_CHECK(QuvaxGetPropertySize(ref_, prop, p1, p2, p3, &type, &needed) == 0 && needed == 0);
+          QUVAX_FUZZ_CHECK(QuvaxGetPropertySize(ref_, prop, p1, p2, p3, &type, &needed) == QUVAX_OK && needed == 0);
         }
         break;
       }
@@ -174,7 +173,7 @@ class Session {
         data.ProtectLarge();
         QuvaxSetPropertyData(ref_, prop, p1, p2, p3, size, first_null ? nullptr : data.data());
         QUVAX_FUZZ_CHECK(data.Unchanged());
-        if (prop == tov::kPropReloadLensList) Reload();
+        if (prop == QUVAX_TOV_RELOAD_LENS_LIST) Reload();
         break;
       }
       case kReload:
@@ -183,7 +182,7 @@ class Session {
         const std::size_t length = std::min<std::uint64_t>(in_->U16(), in_->remaining());
         root_.Write(kLensDictionaryStorePath, std::vector<std::uint8_t>(in_->Here(), in_->Here() + length));
         in_->Skip(length);
-        QUVAX_FUZZ_CHECK(QuvaxSetPropertyData(ref_, tov::kPropReloadLensList, 0, 0, 0, 0, nullptr) == 0);
+        QUVAX_FUZZ_CHECK(QuvaxSetPropertyData(ref_, QUVAX_TOV_RELOAD_LENS_LIST, 0, 0, 0, 0, nullptr) == QUVAX_OK);
         Reload();
         break;
       }

@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LensRecordList old_list;
   LoadLensListFile(kLensDictionaryBackupPath, &old_list, true);
 
-  QUVAX_FUZZ_CHECK(QuvaxInitialize() == 0);
+  QUVAX_FUZZ_CHECK(QuvaxInitialize() == QUVAX_OK);
   const char* logs[] = {kAddTovLog, kUpdateTovLog, kAddJolLog};
   if (!old_list.empty()) {
     QUVAX_FUZZ_CHECK(!root.Exists(kLensDictionaryBackupPath));
@@ -132,6 +132,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       QUVAX_FUZZ_CHECK(root.Exists(path) == existed);
     }
   }
-  QUVAX_FUZZ_CHECK(QuvaxTerminate() == 0);
+  QUVAX_FUZZ_CHECK(QuvaxTerminate() == QUVAX_OK);
   return 0;
 }

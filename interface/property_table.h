@@ -10,10 +10,11 @@
 #include <cstdint>
 
 #include "framework/result_codes.h"
+#include "interface/quvax.h"
 
 // Data types a size query answers, beside the framework's (text 2, u32 9).
-inline constexpr std::uint32_t kPropertyTypeRawBlock = 0;
-inline constexpr std::uint32_t kPropertyTypeU32Array = 36;
+inline constexpr std::uint32_t kPropertyTypeRawBlock = QUVAX_TYPE_RAW_BLOCK;
+inline constexpr std::uint32_t kPropertyTypeU32Array = QUVAX_TYPE_U32_ARRAY;
 
 // Parser is the kind's parser the rules work on; Selector is what they take
 // of the call's parameters.

@@ -11,13 +11,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "interface/quvax.h"
+
 
 class ByteReader;
 class SpanWriter;
 class DaxAberrationCorrectionCamera;
 class DaxLensCorrectionData;
 
-inline constexpr std::uint32_t kLensStatusRecordSize = 76;
+inline constexpr std::uint32_t kLensStatusRecordSize = QUVAX_AUM_STATUS_RECORD_SIZE;
 inline constexpr std::size_t kLensStatusNameSize = 64;
 
 // The record as the host receives it (property 0x2025), little-endian.

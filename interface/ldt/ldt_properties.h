@@ -8,28 +8,29 @@
 
 #include "framework/result_codes.h"
 #include "interface/property_table.h"
+#include "interface/quvax.h"
 
 class CDaxFileParserLENS;
 
 namespace ldt {
 
-inline constexpr std::uint32_t kPropAddedLensLog = 0x2006;     // "addJol.log", read once
+inline constexpr std::uint32_t kPropAddedLensLog = QUVAX_LDT_ADDED_LENS_LOG;     // "addJol.log", read once
 inline constexpr std::uint32_t kPropUpdatedLensLog = 0x2007;   // not kept for this kind: 7
-inline constexpr std::uint32_t kPropLensName = 0x40D;          // a listed lens's display name
-inline constexpr std::uint32_t kPropLensCount = 0x1002;        // lenses listed (adjust data or master list)
-inline constexpr std::uint32_t kPropLensInfo = 0x1003;         // one LensInfoRecord, its status completed
-inline constexpr std::uint32_t kPropCameraModel = 0x1000001;   // set: selects the camera (u32 model id)
-inline constexpr std::uint32_t kPropCameraBlock = 0x100041D;   // the camera's correction-data block
-inline constexpr std::uint32_t kPropCameraVersions = 0x1000442;  // set: a block to compare versions with
-inline constexpr std::uint32_t kPropCameraZtaList = 0x1000443;   // set: the camera's ZTA list
+inline constexpr std::uint32_t kPropLensName = QUVAX_LDT_LENS_NAME;              // a listed lens's display name
+inline constexpr std::uint32_t kPropLensCount = QUVAX_LDT_LENS_COUNT;            // lenses listed (adjust data or master list)
+inline constexpr std::uint32_t kPropLensInfo = QUVAX_LDT_LENS_INFO;              // one LensInfoRecord, its status completed
+inline constexpr std::uint32_t kPropCameraModel = QUVAX_LDT_CAMERA_MODEL;        // set: selects the camera (u32 model id)
+inline constexpr std::uint32_t kPropCameraBlock = QUVAX_LDT_CAMERA_BLOCK;        // the camera's correction-data block
+inline constexpr std::uint32_t kPropCameraVersions = QUVAX_LDT_CAMERA_VERSIONS;  // set: a block to compare versions with
+inline constexpr std::uint32_t kPropCameraZtaList = QUVAX_LDT_CAMERA_ZTA_LIST;   // set: the camera's ZTA list
 
 // An id with this bit goes to the master list, the bit cleared.
-inline constexpr std::uint32_t kMasterBit = 0x40000000;
+inline constexpr std::uint32_t kMasterBit = QUVAX_LDT_MASTER_BIT;
 // The lens information answers whose status is completed: the id with bits
 // 29 and 30 cleared is 0x1003 (the master list's linked records included).
 inline constexpr std::uint32_t kLensInfoIdMask = 0x9FFFFFFF;
 
-inline constexpr std::uint32_t kLensNameSize = 64;
+inline constexpr std::uint32_t kLensNameSize = QUVAX_LDT_LENS_NAME_SIZE;
 
 inline bool IsMasterId(std::uint32_t id) { return (id & kMasterBit) != 0; }
 inline bool IsLensInfoId(std::uint32_t id) { return (id & kLensInfoIdMask) == kPropLensInfo; }

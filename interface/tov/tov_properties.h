@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "interface/property_table.h"
+#include "interface/quvax.h"
 #include "lensdata/dictionary/lens_dictionary_record.h"
 
 class DaxTOVLensParser;
@@ -15,22 +16,22 @@ class DaxTOVLensParser;
 namespace tov {
 
 // 0x2006 and 0x2007, the update logs, are CDaxFileParser's: every kind answers them.
-inline constexpr std::uint32_t kPropReloadLensList = 0x2000;    // set: ".000L.bin" read again
-inline constexpr std::uint32_t kPropDataCode = 0x2001;          // of the selected lens
-inline constexpr std::uint32_t kPropStoreFileD = 0x2002;        // ".000D.bin", unscrambled
-inline constexpr std::uint32_t kPropDownloadFile = 0x2003;      // the selected lens's per-lens file, as stored
-inline constexpr std::uint32_t kPropDownloaded = 0x2004;        // whether that file is in the download folder
-inline constexpr std::uint32_t kPropFlags = 0x2005;             // of the selected lens
-inline constexpr std::uint32_t kPropStoreFileO = 0x2008;        // ".000O.bin", unscrambled
-inline constexpr std::uint32_t kPropLensCount = 0x200A;         // after the duplicates are removed
-inline constexpr std::uint32_t kPropLensRecord = 0x200B;        // the record at index param, display-named
-inline constexpr std::uint32_t kPropDownloadedCodes = 0x200C;   // the download folder's data-code numbers
-inline constexpr std::uint32_t kPropDownloadVersion = 0x200D;   // of the per-lens file of data code param
-inline constexpr std::uint32_t kPropFullLensId = 0x200E;        // from a lens id's low byte and focal lengths
+inline constexpr std::uint32_t kPropReloadLensList = QUVAX_TOV_RELOAD_LENS_LIST;   // set: ".000L.bin" read again
+inline constexpr std::uint32_t kPropDataCode = QUVAX_TOV_DATA_CODE;                // of the selected lens
+inline constexpr std::uint32_t kPropStoreFileD = QUVAX_TOV_STORE_FILE_D;           // ".000D.bin", unscrambled
+inline constexpr std::uint32_t kPropDownloadFile = QUVAX_TOV_DOWNLOAD_FILE;        // the selected lens's per-lens file, as stored
+inline constexpr std::uint32_t kPropDownloaded = QUVAX_TOV_DOWNLOADED;             // whether that file is in the download folder
+inline constexpr std::uint32_t kPropFlags = QUVAX_TOV_FLAGS;                       // of the selected lens
+inline constexpr std::uint32_t kPropStoreFileO = QUVAX_TOV_STORE_FILE_O;           // ".000O.bin", unscrambled
+inline constexpr std::uint32_t kPropLensCount = QUVAX_TOV_LENS_COUNT;              // after the duplicates are removed
+inline constexpr std::uint32_t kPropLensRecord = QUVAX_TOV_LENS_RECORD;            // the record at index param, display-named
+inline constexpr std::uint32_t kPropDownloadedCodes = QUVAX_TOV_DOWNLOADED_CODES;  // the download folder's data-code numbers
+inline constexpr std::uint32_t kPropDownloadVersion = QUVAX_TOV_DOWNLOAD_VERSION;  // of the per-lens file of data code param
+inline constexpr std::uint32_t kPropFullLensId = QUVAX_TOV_FULL_LENS_ID;           // from a lens id's low byte and focal lengths
 
 // The lens record of kPropLensRecord: the first 96 bytes of a dictionary
 // record, and a host's reading of one (the reserved bytes zero).
-inline constexpr std::uint32_t kLensRecordSize = 96;
+inline constexpr std::uint32_t kLensRecordSize = QUVAX_TOV_LENS_RECORD_SIZE;
 LensDictionaryRecord ReadLensRecord(const std::uint8_t (&bytes)[kLensRecordSize]);
 
 // The call's three parameters. The ids that address one lens read them as

@@ -25,14 +25,14 @@ class CLensMasterResource;
 class SpanWriter;
 
 // Properties of the adjust data (ids without bit 30 on an '.LDT' reference).
-inline constexpr std::uint32_t kPropAdjustLensName = 0x40D;
-inline constexpr std::uint32_t kPropAdjustLensCount = 0x1002;
-inline constexpr std::uint32_t kPropAdjustLensInfo = 0x1003;
-inline constexpr std::uint32_t kPropAdjustLensBlockCapacity = 0x1004;
-inline constexpr std::uint32_t kPropAdjustFreeLensBlocks = 0x1005;
+inline constexpr std::uint32_t kPropAdjustLensName = QUVAX_LDT_LENS_NAME;
+inline constexpr std::uint32_t kPropAdjustLensCount = QUVAX_LDT_LENS_COUNT;
+inline constexpr std::uint32_t kPropAdjustLensInfo = QUVAX_LDT_LENS_INFO;
+inline constexpr std::uint32_t kPropAdjustLensBlockCapacity = QUVAX_LDT_LENS_BLOCK_CAPACITY;
+inline constexpr std::uint32_t kPropAdjustFreeLensBlocks = QUVAX_LDT_FREE_LENS_BLOCKS;
 inline constexpr std::uint32_t kPropAdjustOwner = 0x2004;  // never served to a host: BindOwner
 inline constexpr std::uint32_t kPropAdjustSizeOnly = 0x20001002;
-inline constexpr std::uint32_t kPropAdjustCameraBlock = 0x100041D;
+inline constexpr std::uint32_t kPropAdjustCameraBlock = QUVAX_LDT_CAMERA_BLOCK;
 
 inline constexpr std::size_t kDisplayNameBytes = sizeof(LensInfoRecord::display_name);
 

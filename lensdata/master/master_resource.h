@@ -16,15 +16,15 @@
 class CDaxCameraModel;
 
 // Properties of the master list (the reference's ids with bit 30 cleared).
-inline constexpr std::uint32_t kPropMasterCount = 0x1002;
-inline constexpr std::uint32_t kPropMasterLensInfo = 0x1003;
-inline constexpr std::uint32_t kPropMasterLensName = 0x40D;
+inline constexpr std::uint32_t kPropMasterCount = QUVAX_LDT_LENS_COUNT;
+inline constexpr std::uint32_t kPropMasterLensInfo = QUVAX_LDT_LENS_INFO;
+inline constexpr std::uint32_t kPropMasterLensName = QUVAX_LDT_LENS_NAME;
 inline constexpr std::uint32_t kPropMasterMark = 0x1006;
 inline constexpr std::uint32_t kPropMasterSelectedLensId = 0x1000211;
-inline constexpr std::uint32_t kPropMasterVersion = 0x2011;
+inline constexpr std::uint32_t kPropMasterVersion = QUVAX_LDT_MASTER_VERSION;
 inline constexpr std::uint32_t kPropMasterHeaderSize = 0x200D;
-inline constexpr std::uint32_t kPropMasterLinkedCount = 0x20001002;
-inline constexpr std::uint32_t kPropMasterLinkedInfo = 0x20001003;
+inline constexpr std::uint32_t kPropMasterLinkedCount = QUVAX_LDT_LINKED_COUNT;
+inline constexpr std::uint32_t kPropMasterLinkedInfo = QUVAX_LDT_LINKED_INFO;
 // Ids that would carry object pointers: the selected record out and the
 // camera model in. They are never served through properties (80); the
 // reference and the adjust data call FindSelectedRecord and FilterForCamera.

@@ -133,7 +133,7 @@ class LdtSession : public ExchangeSession {
   std::vector<Step> Steps(const DataRoot& root) const override {
     const auto state = std::make_shared<State>();
     const auto name = [](FailingAllocations& library, QuvaxRef ref, std::uint32_t index, const char* text) {
-      return Set(library, ref, kName, index, text, std::strlen(text) + 1);
+      return Set(library, ref, QUVAX_LDT_LENS_NAME, index, text, std::strlen(text) + 1);
     };
     const DataRoot* data = &root;
     // Each add goes at the index the ones before it made, and the reads
@@ -144,7 +144,7 @@ class LdtSession : public ExchangeSession {
         {"create .LDT", 0, false, [](FailingAllocations& library, QuvaxRef* refs) { return Create(library, QUVAX_KIND_LDT, kCamera, &refs[0]); }},
         {"the empty block", 1, false,
          [state](FailingAllocations& library, QuvaxRef* refs) {
-           Outcome block = Whole(library, refs[0], kBlock);
+           Outcome block = Whole(library, refs[0], QUVAX_LDT_CAMERA_BLOCK);
            if (block.answer == 0) state->empty = block.data;
            return block;
          }},
@@ -152,36 +152,36 @@ class LdtSession : public ExchangeSession {
         {"create again", 0, false, [](FailingAllocations& library, QuvaxRef* refs) { return Create(library, QUVAX_KIND_LDT, kCamera, &refs[1]); }},
         {"pass the block", 4, false,
          [state](FailingAllocations& library, QuvaxRef* refs) {
-           return Set(library, refs[1], kBlock, 0, state->empty.data(), state->empty.size());
+           return Set(library, refs[1], QUVAX_LDT_CAMERA_BLOCK, 0, state->empty.data(), state->empty.size());
          },
          2},
-        {"count", 5, false, [](FailingAllocations& library, QuvaxRef* refs) { return Data(library, refs[1], kCount, 0, 0, 0, 4); }},
+        {"count", 5, false, [](FailingAllocations& library, QuvaxRef* refs) { return Data(library, refs[1], QUVAX_LDT_LENS_COUNT, 0, 0, 0, 4); }},
         {"add by name", 5, false, [name](FailingAllocations& library, QuvaxRef* refs) { return name(library, refs[1], 0, kWide); }},
         {"add another", 7, false, [name](FailingAllocations& library, QuvaxRef* refs) { return name(library, refs[1], 1, kTele); }},
         {"master count", 4, false,
-         [](FailingAllocations& library, QuvaxRef* refs) { return Data(library, refs[1], kMaster | kCount, 0, 0, 0, 4); }},
+         [](FailingAllocations& library, QuvaxRef* refs) { return Data(library, refs[1], QUVAX_LDT_MASTER_ID(QUVAX_LDT_LENS_COUNT), 0, 0, 0, 4); }},
         {"a master record", 4, false,
          [state](FailingAllocations& library, QuvaxRef* refs) {
-           Outcome record = Data(library, refs[1], kMaster | kInfo, 0, 0, 0, sizeof(LensInfoRecord));
+           Outcome record = Data(library, refs[1], QUVAX_LDT_MASTER_ID(QUVAX_LDT_LENS_INFO), 0, 0, 0, sizeof(LensInfoRecord));
            if (record.answer == 0) std::memcpy(&state->master_record, record.data.data(), sizeof state->master_record);
            return record;
          }},
         {"add the master record", 8, false,
          [state](FailingAllocations& library, QuvaxRef* refs) {
-           return Set(library, refs[1], kInfo, 2, &state->master_record, sizeof state->master_record);
+           return Set(library, refs[1], QUVAX_LDT_LENS_INFO, 2, &state->master_record, sizeof state->master_record);
          },
          10},
         {"add the variant", 11, false, [name](FailingAllocations& library, QuvaxRef* refs) { return name(library, refs[1], 3, kTele14); }},
         {"replace the first", 12, false, [name](FailingAllocations& library, QuvaxRef* refs) { return name(library, refs[1], 0, kStorePrime); }},
         {"each lens", 13, false,
          [state](FailingAllocations& library, QuvaxRef* refs) {
-           Outcome count = Data(library, refs[1], kCount, 0, 0, 0, 4);
+           Outcome count = Data(library, refs[1], QUVAX_LDT_LENS_COUNT, 0, 0, 0, 4);
            if (count.answer != 0) return count;
            std::uint32_t lenses = 0;
            std::memcpy(&lenses, count.data.data(), sizeof lenses);
            Outcome all{0, count.data};
            for (std::uint32_t i = 0; i < lenses; ++i) {
-             const Outcome info = Data(library, refs[1], kInfo, i, 0, 0, sizeof(LensInfoRecord));
+             const Outcome info = Data(library, refs[1], QUVAX_LDT_LENS_INFO, i, 0, 0, sizeof(LensInfoRecord));
              if (info.answer != 0) return info;
              all.data += info.data;
              LensInfoRecord record;
@@ -190,20 +190,20 @@ class LdtSession : public ExchangeSession {
            }
            return all;
          }},
-        {"the rebuilt block", 13, false, [](FailingAllocations& library, QuvaxRef* refs) { return Whole(library, refs[1], kBlock); }},
+        {"the rebuilt block", 13, false, [](FailingAllocations& library, QuvaxRef* refs) { return Whole(library, refs[1], QUVAX_LDT_CAMERA_BLOCK); }},
         {"the camera's ZTA list", 14, false,
          [state](FailingAllocations& library, QuvaxRef* refs) {
-           Outcome info = Data(library, refs[1], kInfo, state->variant_index, 0, 0, sizeof(LensInfoRecord));
+           Outcome info = Data(library, refs[1], QUVAX_LDT_LENS_INFO, state->variant_index, 0, 0, sizeof(LensInfoRecord));
            if (info.answer != 0) return info;
            LensInfoRecord variant;
            std::memcpy(&variant, info.data.data(), sizeof variant);
            const std::vector<std::uint8_t> list = MakeZtaListImage(
                {MakeZtaListItem(variant.lens_id_data_code >> 16, 0, ZtaExtenderCode(variant), 10, kTele14Code)});
-           return Set(library, refs[1], kZtaList, 0, list.data(), list.size());
+           return Set(library, refs[1], QUVAX_LDT_CAMERA_ZTA_LIST, 0, list.data(), list.size());
          }},
         {"the listed lens", 16, false,
          [state](FailingAllocations& library, QuvaxRef* refs) {
-           Outcome info = Data(library, refs[1], kInfo, state->variant_index, 0, 0, sizeof(LensInfoRecord));
+           Outcome info = Data(library, refs[1], QUVAX_LDT_LENS_INFO, state->variant_index, 0, 0, sizeof(LensInfoRecord));
            if (info.answer == 0) std::memcpy(&state->listed, info.data.data(), sizeof state->listed);
            return info;
          }},
@@ -225,8 +225,6 @@ class LdtSession : public ExchangeSession {
     LensInfoRecord listed{};
   };
   static constexpr std::uint32_t kCamera = 0x4001;  // a 3900 Ex body
-  static constexpr std::uint32_t kCount = 0x1002, kInfo = 0x1003, kName = 0x40D, kBlock = 0x100041D,
-                                 kZtaList = 0x1000443, kMaster = 0x40000000;
   // A lens and its 1.4x extender variant, whose file counts only with the
   // lens's own (a partner pair of the catalogue).
   static constexpr char kTele[] = "Tele 600mm f5.6";
@@ -272,35 +270,35 @@ class AumSession : public ExchangeSession {
     return {
         InitializeStep(this, root),
         {"create .AUM", 0, false, [](FailingAllocations& library, QuvaxRef* refs) { return Create(library, QUVAX_KIND_AUM, 0x3156, &refs[0]); }},
-        {"container B", 1, false, [=](FailingAllocations& library, QuvaxRef* refs) { return set(library, refs[0], 0x100041D, *b); }},
-        {"container A", 2, false, [=](FailingAllocations& library, QuvaxRef* refs) { return set(library, refs[0], 0x1000442, *a); }},
-        {"the camera's ZTA list", 3, false, [=](FailingAllocations& library, QuvaxRef* refs) { return set(library, refs[0], 0x1000453, *list); }},
+        {"container B", 1, false, [=](FailingAllocations& library, QuvaxRef* refs) { return set(library, refs[0], QUVAX_AUM_CONTAINER_B, *b); }},
+        {"container A", 2, false, [=](FailingAllocations& library, QuvaxRef* refs) { return set(library, refs[0], QUVAX_AUM_CONTAINER_A, *a); }},
+        {"the camera's ZTA list", 3, false, [=](FailingAllocations& library, QuvaxRef* refs) { return set(library, refs[0], QUVAX_AUM_CAMERA_ZTA_LIST, *list); }},
         {"every status record", 4, false,
          [](FailingAllocations& library, QuvaxRef* refs) {
-           Outcome count = Data(library, refs[0], 0x2024, 0, 0, 0, 4);
+           Outcome count = Data(library, refs[0], QUVAX_AUM_STATUS_COUNT, 0, 0, 0, 4);
            if (count.answer != 0) return count;
            std::uint32_t records = 0;
            std::memcpy(&records, count.data.data(), sizeof records);
            Outcome all{0, count.data};
            for (std::uint32_t i = 0; i < records; ++i) {
-             const Outcome record = Whole(library, refs[0], 0x2025, i);
+             const Outcome record = Whole(library, refs[0], QUVAX_AUM_STATUS_RECORD, i);
              if (record.answer != 0) return record;
              all.data += record.data;
            }
            return all;
          }},
         {"the slots", 4, false, [](FailingAllocations& library, QuvaxRef* refs) { return SlotNames(library, refs[0]); }},
-        {"the first slot's file", 4, false, [](FailingAllocations& library, QuvaxRef* refs) { return Whole(library, refs[0], 0x2029, 0); }},
-        {"the second slot's file", 4, false, [](FailingAllocations& library, QuvaxRef* refs) { return Whole(library, refs[0], 0x2029, 1); }},
+        {"the first slot's file", 4, false, [](FailingAllocations& library, QuvaxRef* refs) { return Whole(library, refs[0], QUVAX_AUM_SLOT_FILE, 0); }},
+        {"the second slot's file", 4, false, [](FailingAllocations& library, QuvaxRef* refs) { return Whole(library, refs[0], QUVAX_AUM_SLOT_FILE, 1); }},
         {"the wanted lenses", 4, false,
          [](FailingAllocations& library, QuvaxRef* refs) {
            const char* wanted[] = {"Wide 17mm f4"};
-           return Set(library, refs[0], 0x2028, 0, wanted, sizeof wanted);
+           return Set(library, refs[0], QUVAX_AUM_CAMERA_SLOTS, 0, wanted, sizeof wanted);
          }},
         {"the slots again", 9, false, [](FailingAllocations& library, QuvaxRef* refs) { return SlotNames(library, refs[0]); }},
-        {"the first slot's file again", 9, false, [](FailingAllocations& library, QuvaxRef* refs) { return Whole(library, refs[0], 0x2029, 0); }},
-        {"the second slot's file again", 9, false, [](FailingAllocations& library, QuvaxRef* refs) { return Whole(library, refs[0], 0x2029, 1); }},
-        {"the possessed lenses", 9, false, [](FailingAllocations& library, QuvaxRef* refs) { return Texts(library, refs[0], 0x2020); }},
+        {"the first slot's file again", 9, false, [](FailingAllocations& library, QuvaxRef* refs) { return Whole(library, refs[0], QUVAX_AUM_SLOT_FILE, 0); }},
+        {"the second slot's file again", 9, false, [](FailingAllocations& library, QuvaxRef* refs) { return Whole(library, refs[0], QUVAX_AUM_SLOT_FILE, 1); }},
+        {"the possessed lenses", 9, false, [](FailingAllocations& library, QuvaxRef* refs) { return Texts(library, refs[0], QUVAX_AUM_POSSESSED_LENSES); }},
         {"release, the possessed list saved", 9, true,
          [data](FailingAllocations& library, QuvaxRef* refs) {
            Outcome released = Release(library, refs[0]);
@@ -325,7 +323,7 @@ class AumSession : public ExchangeSession {
     }
     return Outcome{0, texts};
   }
-  static Outcome SlotNames(FailingAllocations& library, QuvaxRef ref) { return Texts(library, ref, 0x2028); }
+  static Outcome SlotNames(FailingAllocations& library, QuvaxRef ref) { return Texts(library, ref, QUVAX_AUM_CAMERA_SLOTS); }
 
   inline static const std::string kCamZta = std::string(kDataFolder) + "CAMZTA/";
   inline static const std::string kPossession = std::string(kDataFolder) + "POSSESSIONLENSES.TXT";

@@ -83,7 +83,7 @@ bool CheckFailingAt(const Session& session, const DataRoot& root, const std::vec
   bool again = false;
   if (outcomes[0].answer == kNoMemory) {
     QuvaxRef ref = reinterpret_cast<QuvaxRef>(0x1);
-    EXPECT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), 2u) << "allocation " << nth;
+    EXPECT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), QUVAX_ERR_NOT_READY) << "allocation " << nth;
     ExpectAsWithoutFailure(steps, RunSession(steps, 0, &again), expected,
                            "retry after allocation " + std::to_string(nth));
   } else if (session.RunsAgainAfterAFailure() &&
@@ -96,13 +96,13 @@ bool CheckFailingAt(const Session& session, const DataRoot& root, const std::vec
     ExpectAsWithoutFailure(steps, RunSession(steps, 0, &again), expected,
                            "the session again after allocation " + std::to_string(nth));
   } else {
-    EXPECT_EQ(QuvaxInitialize(), 0u) << "allocation " << nth;
+    EXPECT_EQ(QuvaxInitialize(), QUVAX_OK) << "allocation " << nth;
     QuvaxRef ref = nullptr;
-    EXPECT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), 0u) << "allocation " << nth;
+    EXPECT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), QUVAX_OK) << "allocation " << nth;
     std::uint32_t count = 0;
-    EXPECT_EQ(QuvaxGetPropertyData(ref, 0x200A, 0, 0, 0, 4, &count), 0u);
+    EXPECT_EQ(QuvaxGetPropertyData(ref, 0x200A, 0, 0, 0, 4, &count), QUVAX_OK);
   }
-  EXPECT_EQ(QuvaxTerminate(), 0u);
+  EXPECT_EQ(QuvaxTerminate(), QUVAX_OK);
   return true;
 }
 

@@ -41,24 +41,24 @@ class BlackBox : public ::testing::Test {
 };
 
 TEST_F(BlackBox, LifecycleThroughFunctionPointers) {
-  EXPECT_EQ(api_.Initialize(), 0u);
-  EXPECT_EQ(api_.Initialize(), 2u);
+  EXPECT_EQ(api_.Initialize(), QUVAX_OK);
+  EXPECT_EQ(api_.Initialize(), QUVAX_ERR_NOT_READY);
   QuvaxRef ref = nullptr;
-  EXPECT_EQ(api_.CreateEmptyRef(0, 0, &ref), 96u);
-  EXPECT_EQ(api_.CreateEmptyRef(0x2E585858, 0, &ref), 44u);
-  ASSERT_EQ(api_.CreateEmptyRef(QUVAX_KIND_LDT, 0x12345678, &ref), 0u);
+  EXPECT_EQ(api_.CreateEmptyRef(0, 0, &ref), QUVAX_ERR_INVALID_PARAMETER);
+  EXPECT_EQ(api_.CreateEmptyRef(0x2E585858, 0, &ref), QUVAX_ERR_UNKNOWN_KIND);
+  ASSERT_EQ(api_.CreateEmptyRef(QUVAX_KIND_LDT, 0x12345678, &ref), QUVAX_OK);
   ASSERT_NE(ref, nullptr);
   unsigned char description[8] = {};
-  EXPECT_EQ(api_.GetPropertyDesc(ref, 1, description), 7u);
-  EXPECT_EQ(api_.ReflectProperty(ref), 7u);
+  EXPECT_EQ(api_.GetPropertyDesc(ref, 1, description), QUVAX_ERR_NOT_SUPPORTED);
+  EXPECT_EQ(api_.ReflectProperty(ref), QUVAX_ERR_NOT_SUPPORTED);
   EXPECT_EQ(api_.Retain(ref), 2u);
   EXPECT_EQ(api_.Release(ref), 1u);
   EXPECT_EQ(api_.Release(ref), 0u);
   EXPECT_EQ(api_.Release(ref), QUVAX_NOT_A_REFERENCE);
   std::uint32_t type = 0, size = 0;
-  EXPECT_EQ(api_.GetPropertySize(ref, 1, 0, 0, 0, &type, &size), 96u);
-  EXPECT_EQ(api_.Terminate(), 0u);
-  EXPECT_EQ(api_.CreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), 2u);
+  EXPECT_EQ(api_.GetPropertySize(ref, 1, 0, 0, 0, &type, &size), QUVAX_ERR_INVALID_PARAMETER);
+  EXPECT_EQ(api_.Terminate(), QUVAX_OK);
+  EXPECT_EQ(api_.CreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), QUVAX_ERR_NOT_READY);
   EXPECT_EQ(ref, nullptr);
 }
 
@@ -66,14 +66,15 @@ TEST_F(BlackBox, DataFileReferences) {
   quvax::testing::TempDir dir;
   const std::vector<std::uint8_t> image = quvax::testing::MakeMasterImage({});
   const std::string lens = dir.Write("camera.ldt", std::string(image.begin(), image.end()));
-  ASSERT_EQ(api_.Initialize(), 0u);
+  ASSERT_EQ(api_.Initialize(), QUVAX_OK);
   QuvaxRef ref = nullptr;
-  EXPECT_EQ(api_.CreateRef(dir.File("missing.ldt").c_str(), QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), 34u);
-  ASSERT_EQ(api_.CreateRef(lens.c_str(), QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), 0u);
+  EXPECT_EQ(api_.CreateRef(dir.File("missing.ldt").c_str(), QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref),
+            QUVAX_ERR_FILE_NOT_FOUND);
+  ASSERT_EQ(api_.CreateRef(lens.c_str(), QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), QUVAX_OK);
   EXPECT_EQ(api_.Release(ref), 0u);
   const std::u16string wide16 = quvax::testing::ToUtf16(lens);
   const std::basic_string<QuvaxWChar> wide(wide16.begin(), wide16.end());
-  ASSERT_EQ(api_.CreateRefEx(wide.c_str(), QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), 0u);
+  ASSERT_EQ(api_.CreateRefEx(wide.c_str(), QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), QUVAX_OK);
   EXPECT_EQ(api_.Release(ref), 0u);
 }
 
@@ -86,12 +87,12 @@ TEST_F(BlackBox, CameraZtaRecordPassedByValue) {
   quvax::zta::SourceDescription source;
   ASSERT_TRUE(quvax::zta::MakeSourceForDataCode(5790, {}, 1, &source));
   root.Write(downloads + "/5790.bin", quvax::zta::MakeSourceFile(source));
-  ASSERT_EQ(api_.Initialize(), 0u);
+  ASSERT_EQ(api_.Initialize(), QUVAX_OK);
   LensInfoRecord info{};
   info.lens_id_data_code = 0x04FB0000 | 5790;
-  EXPECT_EQ(api_.GetCameraZTA(info, "C:/nowhere.bin"), 2u);
+  EXPECT_EQ(api_.GetCameraZTA(info, "C:/nowhere.bin"), QUVAX_ERR_NOT_READY);
   info.lens_id_data_code = 0x04FB0000 | 5791;
-  EXPECT_EQ(api_.GetCameraZTA(info, "C:/nowhere.bin"), 34u);
+  EXPECT_EQ(api_.GetCameraZTA(info, "C:/nowhere.bin"), QUVAX_ERR_FILE_NOT_FOUND);
 }
 
 // An '.AUM' reference for a camera: its possessed lenses (a downloaded
@@ -103,30 +104,30 @@ TEST_F(BlackBox, AumReferenceKeepsThePossessedLenses) {
   const std::string downloads = std::string(kDataFolder) + "Downloads";
   root.Write(std::string(kDataFolder) + "DOWNLOAD_FOLDER.TXT", downloads);
   root.Write(downloads + "/7281.bin", std::string("x"));
-  ASSERT_EQ(api_.Initialize(), 0u);
+  ASSERT_EQ(api_.Initialize(), QUVAX_OK);
   QuvaxRef ref = nullptr;
-  ASSERT_EQ(api_.CreateEmptyRef(QUVAX_KIND_AUM, 0x12345678, &ref), 0u);
+  ASSERT_EQ(api_.CreateEmptyRef(QUVAX_KIND_AUM, 0x12345678, &ref), QUVAX_OK);
 
   std::uint32_t type = 0, size = 0;
-  ASSERT_EQ(api_.GetPropertySize(ref, 0x2020, 0, 0, 0, &type, &size), 0u);
-  EXPECT_EQ(type, 38u);
+  ASSERT_EQ(api_.GetPropertySize(ref, QUVAX_AUM_POSSESSED_LENSES, 0, 0, 0, &type, &size), QUVAX_OK);
+  EXPECT_EQ(type, QUVAX_TYPE_TEXT_POINTERS);
   ASSERT_EQ(size, sizeof(const char*));
   const char* names[1] = {};
-  ASSERT_EQ(api_.GetPropertyData(ref, 0x2020, 0, 0, 0, size, names), 0u);
+  ASSERT_EQ(api_.GetPropertyData(ref, QUVAX_AUM_POSSESSED_LENSES, 0, 0, 0, size, names), QUVAX_OK);
   EXPECT_STREQ(names[0], "Wide 14mm f2.8");
-  ASSERT_EQ(api_.GetPropertySize(ref, 0x2028, 0, 0, 0, &type, &size), 0u);
-  EXPECT_EQ(type, 38u);
+  ASSERT_EQ(api_.GetPropertySize(ref, QUVAX_AUM_CAMERA_SLOTS, 0, 0, 0, &type, &size), QUVAX_OK);
+  EXPECT_EQ(type, QUVAX_TYPE_TEXT_POINTERS);
   EXPECT_EQ(size, 0u);
-  EXPECT_EQ(api_.GetPropertyData(ref, 0x2028, 0, 0, 0, 0, nullptr), 0u);
-  EXPECT_EQ(api_.GetPropertySize(ref, 0x2029, 0, 0, 0, &type, &size), 99u);
+  EXPECT_EQ(api_.GetPropertyData(ref, QUVAX_AUM_CAMERA_SLOTS, 0, 0, 0, 0, nullptr), QUVAX_OK);
+  EXPECT_EQ(api_.GetPropertySize(ref, QUVAX_AUM_SLOT_FILE, 0, 0, 0, &type, &size), QUVAX_ERR_LIST_INDEX);
 
   const char* wanted[] = {"Lens A", nullptr, "Lens B"};
-  EXPECT_EQ(api_.SetPropertyData(ref, 0x2020, 0, 0, 0, sizeof wanted, wanted), 0u);
+  EXPECT_EQ(api_.SetPropertyData(ref, QUVAX_AUM_POSSESSED_LENSES, 0, 0, 0, sizeof wanted, wanted), QUVAX_OK);
   const std::uint32_t off = 0;
-  EXPECT_EQ(api_.SetPropertyData(ref, 0x2021, 0, 0, 0, sizeof off, &off), 0u);
-  EXPECT_EQ(api_.SetPropertyData(ref, 0x40D, 0, 0, 0, 7, "Lens C"), 0u);  // not while the switch is off
+  EXPECT_EQ(api_.SetPropertyData(ref, QUVAX_AUM_DETECT_FROM_CAMERA, 0, 0, 0, sizeof off, &off), QUVAX_OK);
+  EXPECT_EQ(api_.SetPropertyData(ref, QUVAX_AUM_LENS_NAME, 0, 0, 0, 7, "Lens C"), QUVAX_OK);  // not while the switch is off
   std::uint32_t changed = 1;
-  EXPECT_EQ(api_.GetPropertyData(ref, 0x2023, 0, 0, 0, sizeof changed, &changed), 0u);
+  EXPECT_EQ(api_.GetPropertyData(ref, QUVAX_AUM_POSSESSION_CHANGED, 0, 0, 0, sizeof changed, &changed), QUVAX_OK);
   EXPECT_EQ(changed, 1u);  // the detection added a name
   EXPECT_EQ(api_.Release(ref), 0u);
   EXPECT_EQ(root.Read(std::string(kDataFolder) + "POSSESSIONLENSES.TXT"),
@@ -145,9 +146,9 @@ TEST_F(BlackBox, AumCameraExchange) {
   const std::vector<std::uint8_t> wide17 = MakeCamZtaFile(2, 24, 0x17);
   root.Write(camzta + CamZtaFileName("ZA", 7281, CamZtaKind::kPlain), wide14);  // "Wide 14mm f2.8"
   root.Write(camzta + CamZtaFileName("ZA", 8565, CamZtaKind::kPlain), wide17);  // "Wide 17mm f4"
-  ASSERT_EQ(api_.Initialize(), 0u);
+  ASSERT_EQ(api_.Initialize(), QUVAX_OK);
   QuvaxRef ref = nullptr;
-  ASSERT_EQ(api_.CreateEmptyRef(QUVAX_KIND_AUM, 0x3156, &ref), 0u);  // a 3900 body
+  ASSERT_EQ(api_.CreateEmptyRef(QUVAX_KIND_AUM, 0x3156, &ref), QUVAX_OK);  // a 3900 body
   const auto set = [&](std::uint32_t prop, std::uint32_t param, const std::vector<std::uint8_t>& data) {
     return api_.SetPropertyData(ref, prop, param, 0, 0, static_cast<std::uint32_t>(data.size()), data.data());
   };
@@ -156,46 +157,50 @@ TEST_F(BlackBox, AumCameraExchange) {
   // 10), and a lens the master does not know; container A: the 17 mm lens, current.
   const CameraGenerationLayout& layout = CameraLayoutOf(CameraGeneration::k3900);
   const CameraBlockHeader header = MakeCameraBlockHeader(layout, 3900, 128);
-  EXPECT_EQ(set(0x100041D, 0, t::MakeContainer(header, {{0x57DD, 14, 255, 0}, {0x7FFF, 50, 255, 1}}, {{11, 1}, {3, 2}},
-                                              layout.lens_block_capacity)),
-            0u);
-  EXPECT_EQ(set(0x1000442, 0, t::MakeContainer(header, {{0x1AA6, 17, 255, 0}}, {{10, 3}}, layout.lens_block_capacity)), 0u);
+  EXPECT_EQ(set(QUVAX_AUM_CONTAINER_B, 0,
+                t::MakeContainer(header, {{0x57DD, 14, 255, 0}, {0x7FFF, 50, 255, 1}}, {{11, 1}, {3, 2}},
+                                 layout.lens_block_capacity)),
+            QUVAX_OK);
+  EXPECT_EQ(set(QUVAX_AUM_CONTAINER_A, 0,
+                t::MakeContainer(header, {{0x1AA6, 17, 255, 0}}, {{10, 3}}, layout.lens_block_capacity)),
+            QUVAX_OK);
   // The camera's ZTA list: the 14 mm lens older than its CAMZTA file, and an unknown lens.
-  EXPECT_EQ(set(0x1000453, 0, MakeZtaListImage({t::ZtaItem(0x57DD, 14, 1), t::ZtaItem(0x7FFE, 20, 1)})), 0u);
+  EXPECT_EQ(set(QUVAX_AUM_CAMERA_ZTA_LIST, 0, MakeZtaListImage({t::ZtaItem(0x57DD, 14, 1), t::ZtaItem(0x7FFE, 20, 1)})),
+            QUVAX_OK);
 
   std::uint32_t type = 0, size = 0, count = 0;
-  ASSERT_EQ(api_.GetPropertyData(ref, 0x2024, 0, 0, 0, sizeof count, &count), 0u);
+  ASSERT_EQ(api_.GetPropertyData(ref, QUVAX_AUM_STATUS_COUNT, 0, 0, 0, sizeof count, &count), QUVAX_OK);
   EXPECT_GT(count, 200u);
   std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> statuses;
   for (std::uint32_t i = 0; i < count; ++i) {
     std::uint8_t bytes[kLensStatusRecordSize];
-    ASSERT_EQ(api_.GetPropertySize(ref, 0x2025, i, 0, 0, &type, &size), 0u);
+    ASSERT_EQ(api_.GetPropertySize(ref, QUVAX_AUM_STATUS_RECORD, i, 0, 0, &type, &size), QUVAX_OK);
     ASSERT_EQ(size, sizeof bytes);
-    ASSERT_EQ(api_.GetPropertyData(ref, 0x2025, i, 0, 0, sizeof bytes, bytes), 0u);
+    ASSERT_EQ(api_.GetPropertyData(ref, QUVAX_AUM_STATUS_RECORD, i, 0, 0, sizeof bytes, bytes), QUVAX_OK);
     LensStatusRecord record{};
     ByteReader in(bytes, sizeof bytes);
     ASSERT_TRUE(ReadLensStatusRecord(&in, &record));
     statuses[record.name] = {record.status1, record.status2};
   }
-  EXPECT_EQ(api_.GetPropertySize(ref, 0x2025, count, 0, 0, &type, &size), 99u);
+  EXPECT_EQ(api_.GetPropertySize(ref, QUVAX_AUM_STATUS_RECORD, count, 0, 0, &type, &size), QUVAX_ERR_LIST_INDEX);
   EXPECT_EQ(statuses["Wide 14mm f2.8"], std::make_pair(3u, 3u));  // a newer CAMZTA file; B's data newer
   EXPECT_EQ(statuses["Wide 17mm f4"], std::make_pair(0u, 5u));
 
   // The slots: pointers of the library's width to the names.
   const auto slot_names = [&] {
     std::vector<std::string> names;
-    EXPECT_EQ(api_.GetPropertySize(ref, 0x2028, 0, 0, 0, &type, &size), 0u);
+    EXPECT_EQ(api_.GetPropertySize(ref, QUVAX_AUM_CAMERA_SLOTS, 0, 0, 0, &type, &size), QUVAX_OK);
     std::vector<const char*> pointers(size / sizeof(const char*));
-    EXPECT_EQ(api_.GetPropertyData(ref, 0x2028, 0, 0, 0, size, pointers.data()), 0u);
+    EXPECT_EQ(api_.GetPropertyData(ref, QUVAX_AUM_CAMERA_SLOTS, 0, 0, 0, size, pointers.data()), QUVAX_OK);
     for (const char* p : pointers) names.emplace_back(p);
     return names;
   };
   const auto slot_file = [&](std::uint32_t slot) {
     std::vector<std::uint8_t> file;
-    EXPECT_EQ(api_.GetPropertySize(ref, 0x2029, slot, 0, 0, &type, &size), 0u);
-    EXPECT_EQ(type, 31u);
+    EXPECT_EQ(api_.GetPropertySize(ref, QUVAX_AUM_SLOT_FILE, slot, 0, 0, &type, &size), QUVAX_OK);
+    EXPECT_EQ(type, QUVAX_TYPE_FILE_BLOCK);
     file.resize(size);
-    EXPECT_EQ(api_.GetPropertyData(ref, 0x2029, slot, 0, 0, size, file.data()), 0u);
+    EXPECT_EQ(api_.GetPropertyData(ref, QUVAX_AUM_SLOT_FILE, slot, 0, 0, size, file.data()), QUVAX_OK);
     return file;
   };
   EXPECT_EQ(slot_names(), (std::vector<std::string>{"Wide 14mm f2.8", ""}));
@@ -203,13 +208,13 @@ TEST_F(BlackBox, AumCameraExchange) {
   EXPECT_TRUE(slot_file(1).empty());
   // The 17 mm lens wanted in the camera instead: it takes the first slot, the other is emptied.
   const char* wanted[] = {"Wide 17mm f4"};
-  EXPECT_EQ(api_.SetPropertyData(ref, 0x2028, 0, 0, 0, sizeof wanted, wanted), 0u);
+  EXPECT_EQ(api_.SetPropertyData(ref, QUVAX_AUM_CAMERA_SLOTS, 0, 0, 0, sizeof wanted, wanted), QUVAX_OK);
   EXPECT_EQ(slot_names(), (std::vector<std::string>{"Wide 17mm f4", ""}));
   EXPECT_EQ(slot_file(0), wide17);
   EXPECT_EQ(slot_file(1), std::vector<std::uint8_t>(16, 0));
-  EXPECT_EQ(api_.GetPropertySize(ref, 0x2029, 2, 0, 0, &type, &size), 99u);
+  EXPECT_EQ(api_.GetPropertySize(ref, QUVAX_AUM_SLOT_FILE, 2, 0, 0, &type, &size), QUVAX_ERR_LIST_INDEX);
   // The image built from container B is no property.
-  EXPECT_EQ(api_.GetPropertySize(ref, 0x100041D, 0, 0, 0, &type, &size), 7u);
+  EXPECT_EQ(api_.GetPropertySize(ref, QUVAX_AUM_CONTAINER_B, 0, 0, 0, &type, &size), QUVAX_ERR_NOT_SUPPORTED);
 
   EXPECT_EQ(api_.Release(ref), 0u);
   EXPECT_EQ(root.Read(std::string(kDataFolder) + "POSSESSIONLENSES.TXT"),
@@ -232,12 +237,14 @@ TEST_F(BlackBox, DrivePathsLandUnderTheDataRoot) {
   std::filesystem::create_directories(drive_c / "ProgramData" / "QuvaxBlackBox");
   const std::filesystem::path expected = drive_c / "ProgramData" / "QuvaxBlackBox" / "made.ldt";
   std::filesystem::remove(expected);
-  ASSERT_EQ(api_.Initialize(), 0u);
+  ASSERT_EQ(api_.Initialize(), QUVAX_OK);
   QuvaxRef ref = nullptr;
   // The file is made; being empty it holds no master data for a reference.
-  EXPECT_EQ(api_.CreateRef("C:\\ProgramData\\QuvaxBlackBox\\made.ldt", QUVAX_CREATE_NEW, QUVAX_ACCESS_WRITE, &ref), 3u);
+  EXPECT_EQ(api_.CreateRef("C:\\ProgramData\\QuvaxBlackBox\\made.ldt", QUVAX_CREATE_NEW, QUVAX_ACCESS_WRITE, &ref),
+            QUVAX_ERR_NO_MEMORY);
   EXPECT_TRUE(std::filesystem::exists(expected)) << expected;
-  EXPECT_EQ(api_.CreateRef("C:/ProgramData/QuvaxBlackBox/made.ldt", QUVAX_CREATE_NEW, QUVAX_ACCESS_WRITE, &ref), 43u);
+  EXPECT_EQ(api_.CreateRef("C:/ProgramData/QuvaxBlackBox/made.ldt", QUVAX_CREATE_NEW, QUVAX_ACCESS_WRITE, &ref),
+            QUVAX_ERR_FILE_EXISTS);
   std::filesystem::remove_all(drive_c / "ProgramData" / "QuvaxBlackBox");
 #ifndef _WIN32
   unsetenv("QUVAX_ROOT");

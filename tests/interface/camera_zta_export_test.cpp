@@ -75,7 +75,7 @@ TEST(CameraZtaExport, OverlongSourcePathIsRefused) {
   EXPECT_EQ(MakeZtaRequest(Info(0, 0, 1, 1234), std::string(5000, 'f'), &request), 96u);
   const std::string folder = GetDownloadFolder();
   SetDownloadFolder("C:/" + std::string(300, 'd'));
-  EXPECT_EQ(QuvaxGetCameraZTA(Info(0, 0, 1, 1234), "C:/out.zta"), 96u);
+  EXPECT_EQ(QuvaxGetCameraZTA(Info(0, 0, 1, 1234), "C:/out.zta"), QUVAX_ERR_INVALID_PARAMETER);
   SetDownloadFolder(folder);
 }
 
@@ -93,7 +93,7 @@ class CameraZtaThroughExports : public ::testing::Test {
       ASSERT_TRUE(quvax::zta::MakeSourceForDataCode(code, {}, 3, &source));
       root_.Write(DownloadFilePath(kDownloads, code), quvax::zta::MakeSourceFile(source));
     }
-    ASSERT_EQ(QuvaxInitialize(), 0u);
+    ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   }
   void TearDown() override {
     QuvaxTerminate();
@@ -112,10 +112,10 @@ class CameraZtaThroughExports : public ::testing::Test {
 TEST_F(CameraZtaThroughExports, BuildsTheCameraFile) {
   // Every entry of the lens: its two entries, the second as second entry.
   const LensInfoRecord both = Info(kLensFlagNoZtaExtenderCode, 0, 0x04FB, 5790);
-  EXPECT_EQ(QuvaxGetCameraZTA(both, kOut), 2u);  // no collect row yet
+  EXPECT_EQ(QuvaxGetCameraZTA(both, kOut), QUVAX_ERR_NOT_READY);  // no collect row yet
   EXPECT_FALSE(root_.Exists(kOut));
   LoadCollectTable();
-  ASSERT_EQ(QuvaxGetCameraZTA(both, kOut), 0u);
+  ASSERT_EQ(QuvaxGetCameraZTA(both, kOut), QUVAX_OK);
   std::string out = root_.Read(kOut);
   EXPECT_EQ(Word(out, 0, 2), 8928u);   // the camera lens id of the rows of 0x04FB
   EXPECT_EQ(Word(out, 2, 2), 3u);      // the source's version
@@ -129,7 +129,7 @@ TEST_F(CameraZtaThroughExports, BuildsTheCameraFile) {
   EXPECT_EQ(Word(out, out.size() - 4, 4), 0x11111111u);
 
   // One extender of a lens with three: kind 1 with the 1.4x flag is code 1.
-  ASSERT_EQ(QuvaxGetCameraZTA(Info(kLensFlagExtender14x, 1, 0x196D, 8719), kOut), 0u);
+  ASSERT_EQ(QuvaxGetCameraZTA(Info(kLensFlagExtender14x, 1, 0x196D, 8719), kOut), QUVAX_OK);
   out = root_.Read(kOut);
   EXPECT_EQ(Word(out, 8, 2), 1u);
   EXPECT_EQ(Word(out, 10, 2), 1u);
@@ -137,8 +137,8 @@ TEST_F(CameraZtaThroughExports, BuildsTheCameraFile) {
   EXPECT_EQ(Word(out, 12, 4), out.size());
 
   // A data code without a downloaded file, and a wrong variant.
-  EXPECT_EQ(QuvaxGetCameraZTA(Info(0, 0, 0x196D, 8720), kOut), 34u);
-  EXPECT_EQ(QuvaxGetCameraZTA(Info(0, 0, 0x196D, 8719, 1), kOut), 2u);
+  EXPECT_EQ(QuvaxGetCameraZTA(Info(0, 0, 0x196D, 8720), kOut), QUVAX_ERR_FILE_NOT_FOUND);
+  EXPECT_EQ(QuvaxGetCameraZTA(Info(0, 0, 0x196D, 8719, 1), kOut), QUVAX_ERR_NOT_READY);
 }
 
 }  // namespace

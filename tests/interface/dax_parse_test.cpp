@@ -30,7 +30,7 @@ class CreateFromPath : public ::testing::TestWithParam<PathCase> {
  protected:
   void SetUp() override {
     QuvaxTerminate();
-    ASSERT_EQ(QuvaxInitialize(), 0u);
+    ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   }
   void TearDown() override { QuvaxTerminate(); }
 };
@@ -47,37 +47,45 @@ TEST_P(CreateFromPath, ExtensionRulesOfBothPaths) {
 
   QuvaxRef ref = nullptr;
   EXPECT_EQ(QuvaxCreateRef(path.c_str(), QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), c.narrow) << name;
-  EXPECT_EQ(ref != nullptr, c.narrow == 0);
+  EXPECT_EQ(ref != nullptr, c.narrow == QUVAX_OK);
   if (ref != nullptr) QuvaxRelease(ref);
 
   const std::u16string wide16 = quvax::testing::ToUtf16(path);
   const std::basic_string<QuvaxWChar> wide(wide16.begin(), wide16.end());
   ref = nullptr;
   EXPECT_EQ(QuvaxCreateRefEx(wide.c_str(), QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), c.wide) << name;
-  EXPECT_EQ(ref != nullptr, c.wide == 0);
+  EXPECT_EQ(ref != nullptr, c.wide == QUVAX_OK);
   if (ref != nullptr) QuvaxRelease(ref);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reference, CreateFromPath,
-                         ::testing::Values(PathCase{"lens.ldt", 0, 0}, PathCase{"LENS.LDT", 0, 0},
-                                           PathCase{"Lens.LdT", 0, 0}, PathCase{"lens.ld", 44, 44},
-                                           PathCase{"lens", 44, 44}, PathCase{"lens.aum", 44, 44},
-                                           PathCase{"lens.tov", 44, 44}, PathCase{"lens.ldt.bak", 44, 0},
-                                           PathCase{"c.ldtx", 44, 0}, PathCase{"a.b/c.ldt", 0, 0},
-                                           PathCase{"a.b/c", 44, 44}, PathCase{".ldt", 0, 0},
-                                           PathCase{"missing.xyz", 34, 34}, PathCase{"missing.ldt", 34, 34}));
+                         ::testing::Values(PathCase{"lens.ldt", QUVAX_OK, QUVAX_OK},
+                                           PathCase{"LENS.LDT", QUVAX_OK, QUVAX_OK},
+                                           PathCase{"Lens.LdT", QUVAX_OK, QUVAX_OK},
+                                           PathCase{"lens.ld", QUVAX_ERR_UNKNOWN_KIND, QUVAX_ERR_UNKNOWN_KIND},
+                                           PathCase{"lens", QUVAX_ERR_UNKNOWN_KIND, QUVAX_ERR_UNKNOWN_KIND},
+                                           PathCase{"lens.aum", QUVAX_ERR_UNKNOWN_KIND, QUVAX_ERR_UNKNOWN_KIND},
+                                           PathCase{"lens.tov", QUVAX_ERR_UNKNOWN_KIND, QUVAX_ERR_UNKNOWN_KIND},
+                                           PathCase{"lens.ldt.bak", QUVAX_ERR_UNKNOWN_KIND, QUVAX_OK},
+                                           PathCase{"c.ldtx", QUVAX_ERR_UNKNOWN_KIND, QUVAX_OK},
+                                           PathCase{"a.b/c.ldt", QUVAX_OK, QUVAX_OK},
+                                           PathCase{"a.b/c", QUVAX_ERR_UNKNOWN_KIND, QUVAX_ERR_UNKNOWN_KIND},
+                                           PathCase{".ldt", QUVAX_OK, QUVAX_OK},
+                                           PathCase{"missing.xyz", QUVAX_ERR_FILE_NOT_FOUND, QUVAX_ERR_FILE_NOT_FOUND},
+                                           PathCase{"missing.ldt", QUVAX_ERR_FILE_NOT_FOUND, QUVAX_ERR_FILE_NOT_FOUND}));
 
 TEST(CreateFromPathCodes, OpenCodesComeFirst) {
   QuvaxTerminate();
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   TempDir dir;
   const std::string existing = dir.Write("there.xyz", "x");
   QuvaxRef ref = nullptr;
-  EXPECT_EQ(QuvaxCreateRef(existing.c_str(), QUVAX_CREATE_NEW, QUVAX_ACCESS_WRITE, &ref), 43u);
-  EXPECT_EQ(QuvaxCreateRef(existing.c_str(), 9, QUVAX_ACCESS_READ, &ref), 171u);
-  EXPECT_EQ(QuvaxCreateRef(existing.c_str(), QUVAX_OPEN_EXISTING, 9, &ref), 171u);
+  EXPECT_EQ(QuvaxCreateRef(existing.c_str(), QUVAX_CREATE_NEW, QUVAX_ACCESS_WRITE, &ref), QUVAX_ERR_FILE_EXISTS);
+  EXPECT_EQ(QuvaxCreateRef(existing.c_str(), 9, QUVAX_ACCESS_READ, &ref), QUVAX_ERR_BAD_OPEN_CODE);
+  EXPECT_EQ(QuvaxCreateRef(existing.c_str(), QUVAX_OPEN_EXISTING, 9, &ref), QUVAX_ERR_BAD_OPEN_CODE);
   // The new file opens; being empty it holds no master data.
-  EXPECT_EQ(QuvaxCreateRef(dir.File("new.ldt").c_str(), QUVAX_CREATE_NEW, QUVAX_ACCESS_READ_WRITE, &ref), 3u);
+  EXPECT_EQ(QuvaxCreateRef(dir.File("new.ldt").c_str(), QUVAX_CREATE_NEW, QUVAX_ACCESS_READ_WRITE, &ref),
+            QUVAX_ERR_NO_MEMORY);
   EXPECT_EQ(ref, nullptr);
   EXPECT_TRUE(std::filesystem::exists(dir.File("new.ldt")));
   QuvaxTerminate();

@@ -43,29 +43,29 @@ void CountReferenceDeaths(std::uint32_t event, CDaxObject* object, void* context
 }
 
 TEST_F(Exports, InitializeAndTerminate) {
-  EXPECT_EQ(QuvaxTerminate(), 0u);  // without a preceding initialise
-  EXPECT_EQ(QuvaxInitialize(), 0u);
-  EXPECT_EQ(QuvaxInitialize(), 2u);
-  EXPECT_EQ(QuvaxTerminate(), 0u);
-  EXPECT_EQ(QuvaxInitialize(), 0u);
+  EXPECT_EQ(QuvaxTerminate(), QUVAX_OK);  // without a preceding initialise
+  EXPECT_EQ(QuvaxInitialize(), QUVAX_OK);
+  EXPECT_EQ(QuvaxInitialize(), QUVAX_ERR_NOT_READY);
+  EXPECT_EQ(QuvaxTerminate(), QUVAX_OK);
+  EXPECT_EQ(QuvaxInitialize(), QUVAX_OK);
 }
 
 TEST_F(Exports, NothingButRetainAndReleaseBeforeInitialize) {
   QuvaxRef ref = reinterpret_cast<QuvaxRef>(0x1234);
   std::uint32_t type = 0, size = 0;
   char buffer[8] = {};
-  EXPECT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), 2u);
+  EXPECT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), QUVAX_ERR_NOT_READY);
   EXPECT_EQ(ref, nullptr);
   ref = reinterpret_cast<QuvaxRef>(0x1234);
-  EXPECT_EQ(QuvaxCreateRef("x.ldt", QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), 2u);
+  EXPECT_EQ(QuvaxCreateRef("x.ldt", QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), QUVAX_ERR_NOT_READY);
   EXPECT_EQ(ref, nullptr);
   const QuvaxWChar wide[] = {'x', '.', 'l', 'd', 't', 0};
-  EXPECT_EQ(QuvaxCreateRefEx(wide, QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), 2u);
-  EXPECT_EQ(QuvaxGetPropertySize(nullptr, 1, 0, 0, 0, &type, &size), 2u);
-  EXPECT_EQ(QuvaxGetPropertyData(nullptr, 1, 0, 0, 0, sizeof buffer, buffer), 2u);
-  EXPECT_EQ(QuvaxSetPropertyData(nullptr, 1, 0, 0, 0, sizeof buffer, buffer), 2u);
-  EXPECT_EQ(QuvaxGetPropertyDesc(nullptr, 1, buffer), 2u);
-  EXPECT_EQ(QuvaxReflectProperty(nullptr), 2u);
+  EXPECT_EQ(QuvaxCreateRefEx(wide, QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), QUVAX_ERR_NOT_READY);
+  EXPECT_EQ(QuvaxGetPropertySize(nullptr, 1, 0, 0, 0, &type, &size), QUVAX_ERR_NOT_READY);
+  EXPECT_EQ(QuvaxGetPropertyData(nullptr, 1, 0, 0, 0, sizeof buffer, buffer), QUVAX_ERR_NOT_READY);
+  EXPECT_EQ(QuvaxSetPropertyData(nullptr, 1, 0, 0, 0, sizeof buffer, buffer), QUVAX_ERR_NOT_READY);
+  EXPECT_EQ(QuvaxGetPropertyDesc(nullptr, 1, buffer), QUVAX_ERR_NOT_READY);
+  EXPECT_EQ(QuvaxReflectProperty(nullptr), QUVAX_ERR_NOT_READY);
   EXPECT_EQ(QuvaxRetain(nullptr), QUVAX_NOT_A_REFERENCE);
   EXPECT_EQ(QuvaxRelease(nullptr), QUVAX_NOT_A_REFERENCE);
 }
@@ -79,40 +79,42 @@ struct CreateCase {
 class CreateEmpty : public Exports, public ::testing::WithParamInterface<CreateCase> {};
 
 TEST_P(CreateEmpty, AnswersTheKindsCode) {
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   QuvaxRef ref = reinterpret_cast<QuvaxRef>(0x1234);
   EXPECT_EQ(QuvaxCreateEmptyRef(GetParam().kind, 1234, &ref), GetParam().expected);
-  EXPECT_EQ(ref == nullptr, GetParam().expected != 0);
-  EXPECT_EQ(GetRegistry()->Count(), GetParam().expected == 0 ? 1u : 0u);
+  EXPECT_EQ(ref == nullptr, GetParam().expected != QUVAX_OK);
+  EXPECT_EQ(GetRegistry()->Count(), GetParam().expected == QUVAX_OK ? 1u : 0u);
   if (ref != nullptr) {
     EXPECT_EQ(QuvaxRelease(ref), 0u);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Exports, CreateEmpty,
-                         ::testing::Values(CreateCase{"AUM", QUVAX_KIND_AUM, 0}, CreateCase{"TOV", QUVAX_KIND_TOV, 0},
-                                           CreateCase{"LDT", QUVAX_KIND_LDT, 0}, CreateCase{"Zero", 0, 96},
-                                           CreateCase{"LowerCase", 0x2E6C6474, 44},
-                                           CreateCase{"Unknown", 0x2E584858, 44}),
+                         ::testing::Values(CreateCase{"AUM", QUVAX_KIND_AUM, QUVAX_OK},
+                                           CreateCase{"TOV", QUVAX_KIND_TOV, QUVAX_OK},
+                                           CreateCase{"LDT", QUVAX_KIND_LDT, QUVAX_OK},
+                                           CreateCase{"Zero", 0, QUVAX_ERR_INVALID_PARAMETER},
+                                           CreateCase{"LowerCase", 0x2E6C6474, QUVAX_ERR_UNKNOWN_KIND},
+                                           CreateCase{"Unknown", 0x2E584858, QUVAX_ERR_UNKNOWN_KIND}),
                          [](const ::testing::TestParamInfo<CreateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Exports, NullOutPointer) {
-  ASSERT_EQ(QuvaxInitialize(), 0u);
-  EXPECT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, nullptr), 96u);
-  EXPECT_EQ(QuvaxCreateRef("x.ldt", QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, nullptr), 96u);
-  EXPECT_EQ(QuvaxCreateRefEx(nullptr, QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, nullptr), 96u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
+  EXPECT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, nullptr), QUVAX_ERR_INVALID_PARAMETER);
+  EXPECT_EQ(QuvaxCreateRef("x.ldt", QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, nullptr), QUVAX_ERR_INVALID_PARAMETER);
+  EXPECT_EQ(QuvaxCreateRefEx(nullptr, QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, nullptr), QUVAX_ERR_INVALID_PARAMETER);
   QuvaxRef ref = nullptr;
-  EXPECT_EQ(QuvaxCreateRef(nullptr, QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), 96u);
-  EXPECT_EQ(QuvaxCreateRefEx(nullptr, QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), 96u);
+  EXPECT_EQ(QuvaxCreateRef(nullptr, QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), QUVAX_ERR_INVALID_PARAMETER);
+  EXPECT_EQ(QuvaxCreateRefEx(nullptr, QUVAX_OPEN_EXISTING, QUVAX_ACCESS_READ, &ref), QUVAX_ERR_INVALID_PARAMETER);
   EXPECT_EQ(GetRegistry()->Count(), 0u);
 }
 
 TEST_F(Exports, RetainAndReleaseMoveTheHostsCount) {
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   Deaths deaths;
   DaxObjectObserver* observer = RegisterObjectObserver(CountReferenceDeaths, &deaths);
   QuvaxRef ref = nullptr;
-  ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), 0u);
+  ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), QUVAX_OK);
   EXPECT_EQ(QuvaxRetain(ref), 2u);
   EXPECT_EQ(QuvaxRelease(ref), 1u);
   EXPECT_EQ(deaths.references, 0);
@@ -123,40 +125,40 @@ TEST_F(Exports, RetainAndReleaseMoveTheHostsCount) {
   std::uint32_t type = 0, size = 0;
   EXPECT_EQ(QuvaxRetain(ref), QUVAX_NOT_A_REFERENCE);
   EXPECT_EQ(QuvaxRelease(ref), QUVAX_NOT_A_REFERENCE);
-  EXPECT_EQ(QuvaxGetPropertySize(ref, 1, 0, 0, 0, &type, &size), 96u);
-  EXPECT_EQ(QuvaxReflectProperty(ref), 96u);
-  EXPECT_EQ(QuvaxTerminate(), 0u);
+  EXPECT_EQ(QuvaxGetPropertySize(ref, 1, 0, 0, 0, &type, &size), QUVAX_ERR_INVALID_PARAMETER);
+  EXPECT_EQ(QuvaxReflectProperty(ref), QUVAX_ERR_INVALID_PARAMETER);
+  EXPECT_EQ(QuvaxTerminate(), QUVAX_OK);
   EXPECT_EQ(deaths.references, 1);
   UnregisterObjectObserver(observer);
 }
 
 TEST_F(Exports, ForeignHandlesAreRefused) {
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   int not_a_reference = 0;
   auto foreign = reinterpret_cast<QuvaxRef>(&not_a_reference);
   char buffer[8] = {};
   std::uint32_t type = 0, size = 0;
   EXPECT_EQ(QuvaxRetain(foreign), QUVAX_NOT_A_REFERENCE);
   EXPECT_EQ(QuvaxRelease(foreign), QUVAX_NOT_A_REFERENCE);
-  EXPECT_EQ(QuvaxGetPropertySize(foreign, 1, 0, 0, 0, &type, &size), 96u);
-  EXPECT_EQ(QuvaxGetPropertyData(foreign, 1, 0, 0, 0, sizeof buffer, buffer), 96u);
-  EXPECT_EQ(QuvaxSetPropertyData(foreign, 1, 0, 0, 0, sizeof buffer, buffer), 96u);
-  EXPECT_EQ(QuvaxGetPropertyDesc(foreign, 1, buffer), 96u);
-  EXPECT_EQ(QuvaxReflectProperty(foreign), 96u);
-  EXPECT_EQ(QuvaxReflectProperty(nullptr), 96u);
+  EXPECT_EQ(QuvaxGetPropertySize(foreign, 1, 0, 0, 0, &type, &size), QUVAX_ERR_INVALID_PARAMETER);
+  EXPECT_EQ(QuvaxGetPropertyData(foreign, 1, 0, 0, 0, sizeof buffer, buffer), QUVAX_ERR_INVALID_PARAMETER);
+  EXPECT_EQ(QuvaxSetPropertyData(foreign, 1, 0, 0, 0, sizeof buffer, buffer), QUVAX_ERR_INVALID_PARAMETER);
+  EXPECT_EQ(QuvaxGetPropertyDesc(foreign, 1, buffer), QUVAX_ERR_INVALID_PARAMETER);
+  EXPECT_EQ(QuvaxReflectProperty(foreign), QUVAX_ERR_INVALID_PARAMETER);
+  EXPECT_EQ(QuvaxReflectProperty(nullptr), QUVAX_ERR_INVALID_PARAMETER);
   EXPECT_EQ(not_a_reference, 0);
 }
 
 TEST_F(Exports, LiveReferencesAnswerTheirParsers) {
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   for (std::uint32_t kind : {QUVAX_KIND_AUM, QUVAX_KIND_TOV, QUVAX_KIND_LDT}) {
     QuvaxRef ref = nullptr;
-    ASSERT_EQ(QuvaxCreateEmptyRef(kind, 0, &ref), 0u);
+    ASSERT_EQ(QuvaxCreateEmptyRef(kind, 0, &ref), QUVAX_OK);
     unsigned char description[16];
     std::fill(std::begin(description), std::end(description), 0xAB);
-    EXPECT_EQ(QuvaxGetPropertyDesc(ref, 0x1002, description), 7u);
+    EXPECT_EQ(QuvaxGetPropertyDesc(ref, 0x1002, description), QUVAX_ERR_NOT_SUPPORTED);
     for (unsigned char byte : description) EXPECT_EQ(byte, 0xAB);
-    EXPECT_EQ(QuvaxReflectProperty(ref), 7u);
+    EXPECT_EQ(QuvaxReflectProperty(ref), QUVAX_ERR_NOT_SUPPORTED);
     EXPECT_EQ(QuvaxRelease(ref), 0u);
   }
 }
@@ -193,10 +195,10 @@ class GuardedBytes {
 // of the size the reference answers, and huge sizes without a buffer: each
 // call answers, and nothing outside the given bytes is touched.
 TEST_F(Exports, PropertyCallsStayInsideTheirBuffers) {
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   for (std::uint32_t kind : {QUVAX_KIND_AUM, QUVAX_KIND_TOV, QUVAX_KIND_LDT}) {
     QuvaxRef ref = nullptr;
-    ASSERT_EQ(QuvaxCreateEmptyRef(kind, 0, &ref), 0u);
+    ASSERT_EQ(QuvaxCreateEmptyRef(kind, 0, &ref), QUVAX_OK);
     for (std::uint32_t prop : quvax::testing::PropertySelectors()) {
       SCOPED_TRACE(::testing::Message() << "kind " << std::hex << kind << " property " << prop);
       for (int nulls = 0; nulls < 4; ++nulls) {
@@ -205,7 +207,7 @@ TEST_F(Exports, PropertyCallsStayInsideTheirBuffers) {
         EXPECT_TRUE(type.GuardsIntact() && size.GuardsIntact());
       }
       std::uint32_t type = 0, need = 0;
-      if (QuvaxGetPropertySize(ref, prop, 0, 0, 0, &type, &need) != 0) need = 0;
+      if (QuvaxGetPropertySize(ref, prop, 0, 0, 0, &type, &need) != QUVAX_OK) need = 0;
       for (std::uint32_t size : {0u, 1u, need > 1 ? need - 1 : 0u}) {
         GuardedBytes out(size), in(size);
         QuvaxGetPropertyData(ref, prop, 0, 0, 0, size, out.data());
@@ -218,7 +220,7 @@ TEST_F(Exports, PropertyCallsStayInsideTheirBuffers) {
         QuvaxSetPropertyData(ref, prop, 0, 0, 0, size, nullptr);
       }
       GuardedBytes description(0);
-      EXPECT_EQ(QuvaxGetPropertyDesc(ref, prop, description.data()), 7u);
+      EXPECT_EQ(QuvaxGetPropertyDesc(ref, prop, description.data()), QUVAX_ERR_NOT_SUPPORTED);
       EXPECT_TRUE(description.GuardsIntact());
     }
     EXPECT_EQ(QuvaxRelease(ref), 0u);
@@ -226,26 +228,26 @@ TEST_F(Exports, PropertyCallsStayInsideTheirBuffers) {
 }
 
 TEST_F(Exports, RetainIsRefusedAtTheCountsLimit) {
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   QuvaxRef ref = nullptr;
-  ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), 0u);
+  ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), QUVAX_OK);
   for (std::uint32_t expected = 2; expected <= 0xFFFF; ++expected) ASSERT_EQ(QuvaxRetain(ref), expected);
   EXPECT_EQ(QuvaxRetain(ref), QUVAX_NOT_A_REFERENCE);
   EXPECT_EQ(QuvaxRelease(ref), 0xFFFEu);
 }
 
 TEST_F(Exports, TerminateDestroysWhatTheHostStillHolds) {
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   Deaths deaths;
   DaxObjectObserver* observer = RegisterObjectObserver(CountReferenceDeaths, &deaths);
   QuvaxRef a = nullptr, b = nullptr;
-  ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_AUM, 7, &a), 0u);
-  ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_LDT, 7, &b), 0u);
+  ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_AUM, 7, &a), QUVAX_OK);
+  ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_LDT, 7, &b), QUVAX_OK);
   EXPECT_EQ(QuvaxRetain(a), 2u);
-  EXPECT_EQ(QuvaxTerminate(), 0u);
+  EXPECT_EQ(QuvaxTerminate(), QUVAX_OK);
   EXPECT_EQ(deaths.references, 2);
   EXPECT_EQ(QuvaxRelease(a), QUVAX_NOT_A_REFERENCE);
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   EXPECT_EQ(QuvaxRelease(b), QUVAX_NOT_A_REFERENCE);
   UnregisterObjectObserver(observer);
 }
@@ -263,9 +265,51 @@ TEST_F(Exports, CameraZtaWithoutCollectTable) {
   CollectTable().clear();
   LensInfoRecord info{};
   info.lens_id_data_code = 0x04FB0000 | 5790;
-  EXPECT_EQ(QuvaxGetCameraZTA(info, downloads.File("out.bin").c_str()), 2u);
+  EXPECT_EQ(QuvaxGetCameraZTA(info, downloads.File("out.bin").c_str()), QUVAX_ERR_NOT_READY);
   EXPECT_FALSE(std::filesystem::exists(downloads.path() / "out.bin"));
   SetDownloadFolder(folder);
+}
+
+// The numbers behind the public header's names are what hosts built against
+// any earlier header send and compare: the library's own names take their
+// values from these, so a slip here would change them all at once.
+TEST(PublicNames, KeepTheirNumbers) {
+  static_assert(QUVAX_OK == 0 && QUVAX_ERR_NOT_READY == 2 && QUVAX_ERR_NO_MEMORY == 3 &&
+                QUVAX_ERR_LENS_NOT_IN_DICTIONARY == 6 && QUVAX_ERR_NOT_SUPPORTED == 7 &&
+                QUVAX_ERR_NO_DICTIONARY_ENTRY == 10 && QUVAX_ERR_FILE_NOT_FOUND == 34 && QUVAX_ERR_FILE_EXISTS == 43 &&
+                QUVAX_ERR_UNKNOWN_KIND == 44 && QUVAX_ERR_PROPERTY_NOT_AVAILABLE == 80 &&
+                QUVAX_ERR_LENS_NOT_FOUND == 81 && QUVAX_ERR_NO_CONTAINER == 83 && QUVAX_ERR_INVALID_PARAMETER == 96 &&
+                QUVAX_ERR_NO_CHILD_LOADING == 97 && QUVAX_ERR_LIST_INDEX == 99 && QUVAX_ERR_BUFFER_TOO_SMALL == 100 &&
+                QUVAX_ERR_NO_CALLBACK == 101 && QUVAX_ERR_STREAM_NOT_OPEN == 161 && QUVAX_ERR_OPEN_FAILED == 163 &&
+                QUVAX_ERR_SEEK_FAILED == 165 && QUVAX_ERR_POSITION_FAILED == 166 && QUVAX_ERR_READ_FAILED == 167 &&
+                QUVAX_ERR_WRITE_FAILED == 168 && QUVAX_ERR_BAD_OPEN_CODE == 171 && QUVAX_ERR_SEEK_BEYOND_END == 172 &&
+                QUVAX_ERR_NOT_REFERENCE == 0xFFFFFFFF && QUVAX_NOT_A_REFERENCE == 0xFFFFFFFF);
+  static_assert(QUVAX_TYPE_RAW_BLOCK == 0 && QUVAX_TYPE_TEXT == 2 && QUVAX_TYPE_FIXED_BLOCK == 6 &&
+                QUVAX_TYPE_U16_ARRAY == 7 && QUVAX_TYPE_U32 == 9 && QUVAX_TYPE_FILE_BLOCK == 31 &&
+                QUVAX_TYPE_U32_ARRAY == 36 && QUVAX_TYPE_TEXT_POINTERS == 38);
+  static_assert(QUVAX_TOV_RELOAD_LENS_LIST == 0x2000 && QUVAX_TOV_DATA_CODE == 0x2001 &&
+                QUVAX_TOV_STORE_FILE_D == 0x2002 && QUVAX_TOV_DOWNLOAD_FILE == 0x2003 && QUVAX_TOV_DOWNLOADED == 0x2004 &&
+                QUVAX_TOV_FLAGS == 0x2005 && QUVAX_TOV_ADDED_LENS_LOG == 0x2006 && QUVAX_TOV_UPDATED_LENS_LOG == 0x2007 &&
+                QUVAX_TOV_STORE_FILE_O == 0x2008 && QUVAX_TOV_LENS_COUNT == 0x200A && QUVAX_TOV_LENS_RECORD == 0x200B &&
+                QUVAX_TOV_DOWNLOADED_CODES == 0x200C && QUVAX_TOV_DOWNLOAD_VERSION == 0x200D &&
+                QUVAX_TOV_FULL_LENS_ID == 0x200E && QUVAX_TOV_LENS_RECORD_SIZE == 96);
+  static_assert(QUVAX_LDT_MASTER_BIT == 0x40000000 && QUVAX_LDT_MASTER_ID(0x1003) == 0x40001003 &&
+                QUVAX_LDT_ADDED_LENS_LOG == 0x2006 && QUVAX_LDT_LENS_NAME == 0x40D && QUVAX_LDT_LENS_COUNT == 0x1002 &&
+                QUVAX_LDT_LENS_INFO == 0x1003 && QUVAX_LDT_LENS_BLOCK_CAPACITY == 0x1004 &&
+                QUVAX_LDT_FREE_LENS_BLOCKS == 0x1005 && QUVAX_LDT_CAMERA_MODEL == 0x1000001 &&
+                QUVAX_LDT_CAMERA_BLOCK == 0x100041D && QUVAX_LDT_CAMERA_VERSIONS == 0x1000442 &&
+                QUVAX_LDT_CAMERA_ZTA_LIST == 0x1000443 && QUVAX_LDT_MASTER_VERSION == 0x2011 &&
+                QUVAX_LDT_LINKED_COUNT == 0x20001002 && QUVAX_LDT_LINKED_INFO == 0x20001003 &&
+                QUVAX_LDT_LENS_NAME_SIZE == 64);
+  static_assert(QUVAX_AUM_ADDED_LENS_LOG == 0x2006 && QUVAX_AUM_POSSESSED_LENSES == 0x2020 &&
+                QUVAX_AUM_DETECT_FROM_CAMERA == 0x2021 && QUVAX_AUM_DETECT_FROM_DOWNLOAD == 0x2022 &&
+                QUVAX_AUM_POSSESSION_CHANGED == 0x2023 && QUVAX_AUM_STATUS_COUNT == 0x2024 &&
+                QUVAX_AUM_STATUS_RECORD == 0x2025 && QUVAX_AUM_DETECT_DOWNLOADS == 0x2027 &&
+                QUVAX_AUM_CAMERA_SLOTS == 0x2028 && QUVAX_AUM_SLOT_FILE == 0x2029 && QUVAX_AUM_LENS_NAME == 0x40D &&
+                QUVAX_AUM_LENS_ID == 0x1000211 && QUVAX_AUM_CONTAINER_B == 0x100041D &&
+                QUVAX_AUM_CONTAINER_A == 0x1000442 && QUVAX_AUM_CAMERA_ZTA_LIST == 0x1000453 &&
+                QUVAX_AUM_ZTA_STATUS_ONLY == 1 && QUVAX_AUM_STATUS_RECORD_SIZE == 76);
+  SUCCEED();
 }
 
 TEST(LensInfoRecordLayout, FieldsAtTheirOffsets) {

@@ -29,11 +29,11 @@ TEST(RacingHosts, CreatesRacingTerminateAnswerALiveReferenceOrNotInitialised) {
       while (!stop.load()) {
         QuvaxRef ref = nullptr;
         const std::uint32_t answer = QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref);
-        if (answer == 2) {
+        if (answer == QUVAX_ERR_NOT_READY) {
           if (ref != nullptr) ++wrong;
           continue;
         }
-        if (answer != 0 || ref == nullptr) {
+        if (answer != QUVAX_OK || ref == nullptr) {
           ++wrong;
           continue;
         }
@@ -53,9 +53,9 @@ TEST(RacingHosts, CreatesRacingTerminateAnswerALiveReferenceOrNotInitialised) {
   }
   for (int cycle = 0; cycle < kCycles; ++cycle) {
     const std::uint32_t initialised = QuvaxInitialize();
-    if (initialised != 0 && initialised != 2) ++wrong;
+    if (initialised != QUVAX_OK && initialised != QUVAX_ERR_NOT_READY) ++wrong;
     std::this_thread::yield();
-    if (QuvaxTerminate() != 0) ++wrong;
+    if (QuvaxTerminate() != QUVAX_OK) ++wrong;
   }
   stop = true;
   for (std::thread& thread : creators) thread.join();
@@ -73,19 +73,19 @@ TEST(RacingHosts, InitializeAndTerminateFromManyThreads) {
     threads.emplace_back([&] {
       for (int i = 0; i < 100; ++i) {
         const std::uint32_t initialised = QuvaxInitialize();
-        if (initialised != 0 && initialised != 2) ++wrong;
-        if (QuvaxTerminate() != 0) ++wrong;
+        if (initialised != QUVAX_OK && initialised != QUVAX_ERR_NOT_READY) ++wrong;
+        if (QuvaxTerminate() != QUVAX_OK) ++wrong;
       }
     });
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(wrong.load(), 0);
   // Whatever the interleaving, the library ends usable.
-  EXPECT_EQ(QuvaxInitialize(), 0u);
+  EXPECT_EQ(QuvaxInitialize(), QUVAX_OK);
   QuvaxRef ref = nullptr;
-  EXPECT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), 0u);
+  EXPECT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), QUVAX_OK);
   EXPECT_EQ(QuvaxRelease(ref), 0u);
-  EXPECT_EQ(QuvaxTerminate(), 0u);
+  EXPECT_EQ(QuvaxTerminate(), QUVAX_OK);
 }
 
 // A reference released on one thread while another still calls it: every
@@ -94,19 +94,19 @@ TEST(RacingHosts, InitializeAndTerminateFromManyThreads) {
 TEST(RacingHosts, ReleaseRacingACallOfTheSameReference) {
   quvax::testing::DataRoot root;
   QuvaxTerminate();
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   std::atomic<int> wrong{0};
   for (int round = 0; round < 200; ++round) {
     QuvaxRef ref = nullptr;
-    ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), 0u);
+    ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref), QUVAX_OK);
     std::atomic<bool> started{false};
     std::thread caller([&] {
       for (;;) {
         std::uint8_t record[96];
-        const std::uint32_t answer = QuvaxGetPropertyData(ref, 0x200B, 3, 0, 0, sizeof record, record);
+        const std::uint32_t answer = QuvaxGetPropertyData(ref, QUVAX_TOV_LENS_RECORD, 3, 0, 0, sizeof record, record);
         started = true;
-        if (answer == 96) break;
-        if (answer != 0) ++wrong;
+        if (answer == QUVAX_ERR_INVALID_PARAMETER) break;
+        if (answer != QUVAX_OK) ++wrong;
       }
     });
     while (!started.load()) std::this_thread::yield();
@@ -124,7 +124,7 @@ TEST(RacingHosts, ReleaseRacingACallOfTheSameReference) {
 TEST(RacingHosts, StaleAndForeignHandlesAreRefusedUnderThreads) {
   quvax::testing::DataRoot root;
   QuvaxTerminate();
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   constexpr int kThreads = 8;
   constexpr int kRounds = 300;
   std::atomic<QuvaxRef> last_released[kThreads] = {};
@@ -135,15 +135,18 @@ TEST(RacingHosts, StaleAndForeignHandlesAreRefusedUnderThreads) {
       int foreign = 0x40;
       for (int i = 0; i < kRounds; ++i) {
         QuvaxRef ref = nullptr;
-        if (QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref) != 0) ++wrong;
+        if (QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref) != QUVAX_OK) ++wrong;
         std::uint32_t type = 0, size = 0;
-        if (QuvaxGetPropertySize(ref, 0x200B, 0, 0, 0, &type, &size) != 0 || size != 96) ++wrong;
+        if (QuvaxGetPropertySize(ref, QUVAX_TOV_LENS_RECORD, 0, 0, 0, &type, &size) != QUVAX_OK ||
+            size != QUVAX_TOV_LENS_RECORD_SIZE) {
+          ++wrong;
+        }
         // Another thread's released (or reused) handle, and one that never was.
         const QuvaxRef other = last_released[(t + 1 + i) % kThreads].load();
-        const std::uint32_t answer = QuvaxGetPropertySize(other, 0x200B, 0, 0, 0, &type, &size);
-        if (answer != 0 && answer != 96) ++wrong;
-        if (QuvaxGetPropertySize(reinterpret_cast<QuvaxRef>(static_cast<std::uintptr_t>(foreign += 0x40)), 0x200B, 0, 0, 0,
-                                 &type, &size) != 96) {
+        const std::uint32_t answer = QuvaxGetPropertySize(other, QUVAX_TOV_LENS_RECORD, 0, 0, 0, &type, &size);
+        if (answer != QUVAX_OK && answer != QUVAX_ERR_INVALID_PARAMETER) ++wrong;
+        if (QuvaxGetPropertySize(reinterpret_cast<QuvaxRef>(static_cast<std::uintptr_t>(foreign += 0x40)),
+                                 QUVAX_TOV_LENS_RECORD, 0, 0, 0, &type, &size) != QUVAX_ERR_INVALID_PARAMETER) {
           ++wrong;
         }
         if (QuvaxRelease(ref) != 0) ++wrong;
@@ -153,7 +156,7 @@ TEST(RacingHosts, StaleAndForeignHandlesAreRefusedUnderThreads) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(wrong.load(), 0);
-  EXPECT_EQ(QuvaxTerminate(), 0u);
+  EXPECT_EQ(QuvaxTerminate(), QUVAX_OK);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(Registry, AddsEachReferenceOnce) {
 
 TEST(Registry, ConcurrentHostsLoseNoReference) {
   QuvaxTerminate();
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   g_reference_deaths = 0;
   DaxObjectObserver* observer = RegisterObjectObserver(CountDeaths, nullptr);
   constexpr int kThreads = 8;
@@ -45,7 +45,7 @@ TEST(Registry, ConcurrentHostsLoseNoReference) {
     threads.emplace_back([t, &failures, &kept] {
       for (int i = 0; i < kRounds; ++i) {
         QuvaxRef ref = nullptr;
-        if (QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref) != 0 || ref == nullptr) ++failures;
+        if (QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref) != QUVAX_OK || ref == nullptr) ++failures;
         if (QuvaxRetain(ref) != 2) ++failures;
         if (QuvaxRelease(ref) != 1) ++failures;
         if (i % 4 == 0) {
@@ -68,7 +68,7 @@ TEST(Registry, ConcurrentHostsLoseNoReference) {
   for (const auto& list : kept) {
     for (std::size_t i = 0; i < list.size(); i += 2, ++released) EXPECT_EQ(QuvaxRelease(list[i]), 0u);
   }
-  EXPECT_EQ(QuvaxTerminate(), 0u);
+  EXPECT_EQ(QuvaxTerminate(), QUVAX_OK);
   EXPECT_EQ(g_reference_deaths.load(), kThreads * kRounds);
   UnregisterObjectObserver(observer);
 }

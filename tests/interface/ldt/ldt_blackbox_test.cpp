@@ -22,9 +22,6 @@ namespace {
 using quvax::host::LibraryLoader;
 using quvax::host::QuvaxApi;
 
-constexpr std::uint32_t kCount = 0x1002, kInfo = 0x1003, kName = 0x40D, kCamera = 0x1000001, kBlock = 0x100041D,
-                        kZtaList = 0x1000443, kMaster = 0x40000000;
-
 // Lenses of the built-in data: a lens and its 1.4x extender variant, whose
 // downloaded file counts only with the lens's own (a partner pair of the
 // catalogue), and a lens without a download.
@@ -62,12 +59,12 @@ class LdtBlackBox : public ::testing::TestWithParam<CameraCase> {
   }
   std::uint32_t Count(QuvaxRef ref, std::uint32_t bit = 0) {
     std::uint32_t count = 0xDEAD;
-    EXPECT_EQ(api_.GetPropertyData(ref, bit | kCount, 0, 0, 0, sizeof count, &count), 0u);
+    EXPECT_EQ(api_.GetPropertyData(ref, bit | QUVAX_LDT_LENS_COUNT, 0, 0, 0, sizeof count, &count), QUVAX_OK);
     return count;
   }
   LensInfoRecord Info(QuvaxRef ref, std::uint32_t index, std::uint32_t bit = 0) {
     LensInfoRecord info{};
-    EXPECT_EQ(api_.GetPropertyData(ref, bit | kInfo, index, 0, 0, sizeof info, &info), 0u);
+    EXPECT_EQ(api_.GetPropertyData(ref, bit | QUVAX_LDT_LENS_INFO, index, 0, 0, sizeof info, &info), QUVAX_OK);
     return info;
   }
   std::vector<std::string> Names(QuvaxRef ref) {
@@ -77,13 +74,14 @@ class LdtBlackBox : public ::testing::TestWithParam<CameraCase> {
   }
   std::vector<std::uint8_t> Block(QuvaxRef ref) {
     std::uint32_t type = 0, size = 0;
-    EXPECT_EQ(api_.GetPropertySize(ref, kBlock, 0, 0, 0, &type, &size), 0u);
+    EXPECT_EQ(api_.GetPropertySize(ref, QUVAX_LDT_CAMERA_BLOCK, 0, 0, 0, &type, &size), QUVAX_OK);
     std::vector<std::uint8_t> block(size);
-    EXPECT_EQ(api_.GetPropertyData(ref, kBlock, 0, 0, 0, size, block.data()), 0u);
+    EXPECT_EQ(api_.GetPropertyData(ref, QUVAX_LDT_CAMERA_BLOCK, 0, 0, 0, size, block.data()), QUVAX_OK);
     return block;
   }
   DaxResult SetName(QuvaxRef ref, std::uint32_t index, const char* name) {
-    return api_.SetPropertyData(ref, kName, index, 0, 0, static_cast<std::uint32_t>(std::strlen(name) + 1), name);
+    return api_.SetPropertyData(ref, QUVAX_LDT_LENS_NAME, index, 0, 0, static_cast<std::uint32_t>(std::strlen(name) + 1),
+                                name);
   }
 
   LibraryLoader library_;
@@ -99,43 +97,45 @@ TEST_P(LdtBlackBox, TypicalRequest) {
   const CameraCase& c = GetParam();
   Download(kTeleCode);
   Download(kTele14Code);
-  ASSERT_EQ(api_.Initialize(), 0u);
+  ASSERT_EQ(api_.Initialize(), QUVAX_OK);
 
   // The camera's block: an empty camera, as the library writes one.
   QuvaxRef ref = nullptr;
-  ASSERT_EQ(api_.CreateEmptyRef(QUVAX_KIND_LDT, c.model_id, &ref), 0u);
+  ASSERT_EQ(api_.CreateEmptyRef(QUVAX_KIND_LDT, c.model_id, &ref), QUVAX_OK);
   const std::vector<std::uint8_t> empty = Block(ref);
   ASSERT_EQ(empty.size(), c.block_size);
   EXPECT_EQ(api_.Release(ref), 0u);
 
-  ASSERT_EQ(api_.CreateEmptyRef(QUVAX_KIND_LDT, c.model_id, &ref), 0u);
-  ASSERT_EQ(api_.SetPropertyData(ref, kBlock, 0, 0, 0, c.block_size, empty.data()), 0u);
+  ASSERT_EQ(api_.CreateEmptyRef(QUVAX_KIND_LDT, c.model_id, &ref), QUVAX_OK);
+  ASSERT_EQ(api_.SetPropertyData(ref, QUVAX_LDT_CAMERA_BLOCK, 0, 0, 0, c.block_size, empty.data()), QUVAX_OK);
   EXPECT_EQ(Count(ref), 0u);
   // Add two lenses by name, one by the master list's record, then replace the first.
-  ASSERT_EQ(SetName(ref, 0, kWide), 0u);
-  ASSERT_EQ(SetName(ref, 1, kTele), 0u);
+  ASSERT_EQ(SetName(ref, 0, kWide), QUVAX_OK);
+  ASSERT_EQ(SetName(ref, 1, kTele), QUVAX_OK);
   LensInfoRecord tele14{};
-  for (std::uint32_t i = 0, n = Count(ref, kMaster); i < n; ++i) {
-    if (Name(Info(ref, i, kMaster)) == kTele14) tele14 = Info(ref, i, kMaster);
+  for (std::uint32_t i = 0, n = Count(ref, QUVAX_LDT_MASTER_BIT); i < n; ++i) {
+    if (Name(Info(ref, i, QUVAX_LDT_MASTER_BIT)) == kTele14) tele14 = Info(ref, i, QUVAX_LDT_MASTER_BIT);
   }
   ASSERT_EQ(Name(tele14), kTele14);
   EXPECT_EQ(tele14.status, 2u);  // both files of the pair are downloaded
-  ASSERT_EQ(api_.SetPropertyData(ref, kInfo, 2, 0, 0, sizeof tele14, &tele14), 0u);
-  ASSERT_EQ(SetName(ref, 0, kTele), 96u);  // listed already
-  ASSERT_EQ(SetName(ref, 0, kPrime), 0u);  // the new lens goes to the end
+  ASSERT_EQ(api_.SetPropertyData(ref, QUVAX_LDT_LENS_INFO, 2, 0, 0, sizeof tele14, &tele14), QUVAX_OK);
+  ASSERT_EQ(SetName(ref, 0, kTele), QUVAX_ERR_INVALID_PARAMETER);  // listed already
+  ASSERT_EQ(SetName(ref, 0, kPrime), QUVAX_OK);  // the new lens goes to the end
   const std::vector<std::string> edited = {kTele, kTele14, kPrime};
   ASSERT_EQ(Names(ref), edited);
   for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Info(ref, i).status, i < 2 ? 2u : 0u) << i;
   LensInfoRecord past{};
   past.status = 77;
-  EXPECT_EQ(api_.GetPropertyData(ref, kInfo, 3, 0, 0, sizeof past, &past), 0u);
+  EXPECT_EQ(api_.GetPropertyData(ref, QUVAX_LDT_LENS_INFO, 3, 0, 0, sizeof past, &past), QUVAX_OK);
   EXPECT_EQ(past.status, 77u);
   const std::vector<std::uint8_t> block = Block(ref);
   EXPECT_EQ(api_.Release(ref), 0u);
 
   // The block written reads back to the edited list.
-  ASSERT_EQ(api_.CreateEmptyRef(QUVAX_KIND_LDT, c.model_id, &ref), 0u);
-  ASSERT_EQ(api_.SetPropertyData(ref, kBlock, 0, 0, 0, static_cast<std::uint32_t>(block.size()), block.data()), 0u);
+  ASSERT_EQ(api_.CreateEmptyRef(QUVAX_KIND_LDT, c.model_id, &ref), QUVAX_OK);
+  ASSERT_EQ(api_.SetPropertyData(ref, QUVAX_LDT_CAMERA_BLOCK, 0, 0, 0, static_cast<std::uint32_t>(block.size()),
+                                 block.data()),
+            QUVAX_OK);
   EXPECT_EQ(Names(ref), edited);
   EXPECT_EQ(Block(ref), block);
 
@@ -143,25 +143,26 @@ TEST_P(LdtBlackBox, TypicalRequest) {
   // download is version 12.
   const std::vector<std::uint8_t> list =
       MakeZtaListImage({MakeZtaListItem(tele14.lens_id_data_code >> 16, 0, ZtaExtenderCode(tele14), 10, kTele14Code)});
-  EXPECT_EQ(api_.SetPropertyData(ref, kZtaList, 0, 0, 0, static_cast<std::uint32_t>(list.size()), list.data()),
+  EXPECT_EQ(api_.SetPropertyData(ref, QUVAX_LDT_CAMERA_ZTA_LIST, 0, 0, 0, static_cast<std::uint32_t>(list.size()),
+                                 list.data()),
             c.zta_list_answer);
   const LensInfoRecord listed = Info(ref, 1);
   EXPECT_EQ(listed.status, c.listed_status);
 
   // The collect table is loaded now: the camera ZTA data file is built.
   const std::string destination = std::string(kDataFolder) + "camera.zta";
-  ASSERT_EQ(api_.GetCameraZTA(listed, destination.c_str()), 0u);
+  ASSERT_EQ(api_.GetCameraZTA(listed, destination.c_str()), QUVAX_OK);
   const std::string built = root_.Read(destination);
   ASSERT_GE(built.size(), kZtaTargetHeaderSize);
   EXPECT_EQ(ByteReader(built.data() + offsetof(ZtaTargetHeader, total_size), 4, kBigEndian).U32(), built.size());
   EXPECT_EQ(api_.Release(ref), 0u);
-  EXPECT_EQ(api_.Terminate(), 0u);
+  EXPECT_EQ(api_.Terminate(), QUVAX_OK);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cameras, LdtBlackBox,
-                         ::testing::Values(CameraCase{"Camera3600", 0x3012, 36272, 7, 2},
+                         ::testing::Values(CameraCase{"Camera3600", 0x3012, 36272, QUVAX_ERR_NOT_SUPPORTED, 2},
                                            // In the camera at version 10, downloaded at 12.
-                                           CameraCase{"Camera3900Ex", 0x4001, 55152, 0, 4}),
+                                           CameraCase{"Camera3900Ex", 0x4001, 55152, QUVAX_OK, 4}),
                          [](const ::testing::TestParamInfo<CameraCase>& info) { return info.param.what; });
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_P(LinkInTheTree, WipeRemovesTheLinkAndKeepsItsTarget) {
   std::filesystem::create_directory_symlink(outside.path(), link, error);
   if (error || !std::filesystem::is_symlink(link)) GTEST_SKIP() << "this system makes no folder links";
   DamageTheStore();
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   EXPECT_EQ(outside.Read("canary.txt"), "alive");
   EXPECT_EQ(outside.Read("inner/deeper.txt"), "alive too");
   EXPECT_FALSE(std::filesystem::is_symlink(link));
@@ -73,7 +73,7 @@ TEST_F(HostileFolder, WipeDeletesTreesDeeperThanAnyLimit) {
   root_.Write(InFolder(deep + "/AB1234.bin"), std::string("zta"));
   root_.Write(InFolder("CAMZTA/d/CD5678.bin"), std::string("zta"));
   DamageTheStore();
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   EXPECT_FALSE(root_.Exists(InFolder("CAMZTA")));
 }
 
@@ -113,7 +113,7 @@ TEST_P(PipeInTheFolder, InitializeNeverWaitsOnIt) {
   MakePipe();
   std::uint32_t answer = 0xFFFFFFFF;
   EXPECT_TRUE(ReturnsWithoutAWriter(pipe_, [&] { answer = QuvaxInitialize(); }));
-  EXPECT_EQ(answer, 0u);
+  EXPECT_EQ(answer, QUVAX_OK);
   // Not a regular file, so not a store file: nothing was wiped for it, and
   // the library reads nothing from it afterwards either.
   QuvaxRef ref = nullptr;
@@ -142,7 +142,7 @@ TEST_F(HostileFolder, PipeAsDownloadFolderFileKeepsTheDefaultInMemoryOnly) {
   ASSERT_GE(reader, 0);
   std::uint32_t answer = 0xFFFFFFFF;
   EXPECT_TRUE(ReturnsWithoutAWriter(pipe, [&] { answer = QuvaxInitialize(); }));
-  EXPECT_EQ(answer, 0u);
+  EXPECT_EQ(answer, QUVAX_OK);
   EXPECT_EQ(GetDownloadFolder(), kDefaultDownloadFolder);
   char byte = 0;
   EXPECT_LE(::read(reader, &byte, 1), 0);
@@ -153,14 +153,15 @@ TEST_F(HostileFolder, PipeAsDownloadFolderFileKeepsTheDefaultInMemoryOnly) {
 }
 
 TEST_F(HostileFolder, DrivePathsNeverClimbOutOfTheirDrive) {
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   // The data root holds drive_c; the path climbs two levels from its drive,
   // to the folder the data root is in, under a name of this root's own.
   const std::filesystem::path root = root_.Native("C:/x").parent_path().parent_path();
   const std::string name = root.filename().string() + "-escaped.ldt";
   QuvaxRef ref = nullptr;
   // The file opens (then, empty, holds no master data for a reference).
-  EXPECT_EQ(QuvaxCreateRef(("C:/../../" + name).c_str(), QUVAX_CREATE_ALWAYS, QUVAX_ACCESS_WRITE, &ref), 3u);
+  EXPECT_EQ(QuvaxCreateRef(("C:/../../" + name).c_str(), QUVAX_CREATE_ALWAYS, QUVAX_ACCESS_WRITE, &ref),
+            QUVAX_ERR_NO_MEMORY);
   if (ref != nullptr) QuvaxRelease(ref);
   const std::filesystem::path escaped = root.parent_path() / name;
   EXPECT_FALSE(std::filesystem::exists(escaped));

@@ -64,7 +64,7 @@ TEST_P(StoreCheck, OneShortFileWipesTheWholeStore) {
   } else {
     std::filesystem::resize_file(file, static_cast<std::uintmax_t>(c.size));
   }
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   EXPECT_EQ(StoreWiped(), c.wiped);
   if (!c.wiped) {
     EXPECT_TRUE(root_.Exists(InFolder("CAMZTA/sub/deeper/CD5678B.bin")));
@@ -87,7 +87,7 @@ TEST_F(Maintenance, WipeLeavesTheOtherFilesOfTheFolder) {
                         "updateTOV.log", "addJol.log", "notes.bin"};
   for (const char* name : kept) root_.Write(InFolder(name), std::string("keep"));
   root_.Write(InFolder(".000C.bin"), std::string(10, 'c'));
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   EXPECT_TRUE(StoreWiped());
   for (const char* name : kept) EXPECT_EQ(root_.Read(InFolder(name)), "keep") << name;
 }
@@ -101,7 +101,7 @@ TEST_F(Maintenance, FileThatCannotBeDeletedKeepsItsFoldersOnly) {
   root_.Write(InFolder(".000E.bin"), std::string(3, 'e'));
   g_locked_name = "CD5678B.bin";
   quvax::platform::SetDeleteFailureForTesting(RefuseLocked);
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   for (const StoreFile& file : kStoreFileTable) EXPECT_FALSE(root_.Exists(InFolder(file.name))) << file.name;
   EXPECT_TRUE(root_.Exists(InFolder("CAMZTA/sub/deeper/CD5678B.bin")));
   EXPECT_FALSE(root_.Exists(InFolder("CAMZTA/AB1234.bin")));
@@ -121,7 +121,7 @@ class DownloadFolder : public Maintenance, public ::testing::WithParamInterface<
 TEST_P(DownloadFolder, TheFileIsThePathAsItStands) {
   const FolderCase& c = GetParam();
   if (c.content != nullptr) root_.Write(InFolder("DOWNLOAD_FOLDER.TXT"), std::string(c.content, c.content_size));
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   EXPECT_EQ(GetDownloadFolder(), c.folder);
   if (c.content == nullptr) {
     EXPECT_EQ(root_.Read(InFolder("DOWNLOAD_FOLDER.TXT")), kDefaultDownloadFolder);
@@ -139,29 +139,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Maintenance, DownloadFolderReloadedBySizeQueryOfTheListing) {
   root_.Write(InFolder("DOWNLOAD_FOLDER.TXT"), std::string("D:/first"));
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   QuvaxRef ref = nullptr;
-  ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_LDT, 0, &ref), 0u);
+  ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_LDT, 0, &ref), QUVAX_OK);
   root_.Write(InFolder("DOWNLOAD_FOLDER.TXT"), std::string("D:/second"));
   std::uint32_t type = 0, size = 0;
   char buffer[8];
-  QuvaxGetPropertyData(ref, 0x200C, 0, 0, 0, sizeof buffer, buffer);
+  // The two ids reload the folder on a reference of any kind.
+  QuvaxGetPropertyData(ref, QUVAX_TOV_DOWNLOADED_CODES, 0, 0, 0, sizeof buffer, buffer);
   EXPECT_EQ(GetDownloadFolder(), "D:/first");  // a data query does not reload
-  QuvaxGetPropertySize(ref, 0x200C, 0, 0, 0, &type, &size);
+  QuvaxGetPropertySize(ref, QUVAX_TOV_DOWNLOADED_CODES, 0, 0, 0, &type, &size);
   EXPECT_EQ(GetDownloadFolder(), "D:/second");
   root_.Write(InFolder("DOWNLOAD_FOLDER.TXT"), std::string("D:/third"));
-  QuvaxSetPropertyData(ref, 0x2000, 0, 0, 0, 0, nullptr);
+  QuvaxSetPropertyData(ref, QUVAX_TOV_RELOAD_LENS_LIST, 0, 0, 0, 0, nullptr);
   EXPECT_EQ(GetDownloadFolder(), "D:/third");
   EXPECT_EQ(QuvaxRelease(ref), 0u);
 }
 
 TEST_F(Maintenance, SecondInitializeRunsNoMaintenance) {
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   root_.Write(InFolder(".000O.bin"), std::string(1, 'o'));
-  EXPECT_EQ(QuvaxInitialize(), 2u);
+  EXPECT_EQ(QuvaxInitialize(), QUVAX_ERR_NOT_READY);
   EXPECT_TRUE(root_.Exists(InFolder(".000O.bin")));
   QuvaxTerminate();
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   EXPECT_FALSE(root_.Exists(InFolder(".000O.bin")));
 }
 

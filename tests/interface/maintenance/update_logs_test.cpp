@@ -42,7 +42,7 @@ class UpdateLogs : public ::testing::Test {
   void Initialize(const LensRecordList& old_list, const LensRecordList& new_list) {
     root_.Write(kLensDictionaryBackupPath, Store(old_list));
     root_.Write(kLensDictionaryStorePath, Store(new_list));
-    ASSERT_EQ(QuvaxInitialize(), 0u);
+    ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   }
   std::string Log(const char* name) const { return root_.Read(UpdateLogPath(name)); }
   quvax::testing::DataRoot root_;
@@ -85,7 +85,7 @@ TEST_F(UpdateLogs, UpdatedLensesInReverseOrderAddedInOrder) {
 TEST_F(UpdateLogs, NoBackupLeavesTheLogsAlone) {
   root_.Write(UpdateLogPath(kAddTovLog), std::string("unread\n"));
   root_.Write(kLensDictionaryStorePath, Store({MakeLens(1, 24, 24, "A", 0x1, 1, 1)}));
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   EXPECT_EQ(Log(kAddTovLog), "unread\n");
   EXPECT_FALSE(root_.Exists(UpdateLogPath(kAddJolLog)));
 }
@@ -93,7 +93,7 @@ TEST_F(UpdateLogs, NoBackupLeavesTheLogsAlone) {
 TEST_F(UpdateLogs, BackupWithoutCurrentRewritesEmptyLogs) {
   root_.Write(UpdateLogPath(kAddTovLog), std::string("unread\n"));
   root_.Write(kLensDictionaryBackupPath, Store({MakeLens(1, 24, 24, "A", 0x1, 1, 1)}));
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   EXPECT_TRUE(root_.Exists(UpdateLogPath(kAddTovLog)));
   EXPECT_EQ(Log(kAddTovLog), "");
   EXPECT_EQ(Log(kAddJolLog), "");
@@ -110,35 +110,35 @@ class LogProperties : public UpdateLogs, public ::testing::WithParamInterface<Lo
 
 TEST_P(LogProperties, ReadOnceThenGone) {
   const LogProperty& p = GetParam();
-  ASSERT_EQ(QuvaxInitialize(), 0u);
+  ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   root_.Write(UpdateLogPath(p.log), std::string("Lens one\nLens two\n"));
   QuvaxRef ref = nullptr;
-  ASSERT_EQ(QuvaxCreateEmptyRef(p.kind, 0, &ref), 0u);
+  ASSERT_EQ(QuvaxCreateEmptyRef(p.kind, 0, &ref), QUVAX_OK);
   std::uint32_t type = 0, size = 0;
-  ASSERT_EQ(QuvaxGetPropertySize(ref, p.prop, 0, 0, 0, &type, &size), 0u);
-  EXPECT_EQ(type, 2u);
+  ASSERT_EQ(QuvaxGetPropertySize(ref, p.prop, 0, 0, 0, &type, &size), QUVAX_OK);
+  EXPECT_EQ(type, QUVAX_TYPE_TEXT);
   EXPECT_EQ(size, 19u);
   char text[64];
   std::memset(text, 'x', sizeof text);
-  EXPECT_EQ(QuvaxGetPropertyData(ref, p.prop, 0, 0, 0, size - 1, text), 100u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref, p.prop, 0, 0, 0, size - 1, text), QUVAX_ERR_BUFFER_TOO_SMALL);
   EXPECT_TRUE(root_.Exists(UpdateLogPath(p.log)));
-  EXPECT_EQ(QuvaxGetPropertyData(ref, p.prop, 0, 0, 0, size, text), 0u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref, p.prop, 0, 0, 0, size, text), QUVAX_OK);
   EXPECT_STREQ(text, "Lens one\nLens two\n");
   EXPECT_EQ(text[19], 'x');  // nothing written past the size
   EXPECT_FALSE(root_.Exists(UpdateLogPath(p.log)));
-  ASSERT_EQ(QuvaxGetPropertySize(ref, p.prop, 0, 0, 0, &type, &size), 0u);
+  ASSERT_EQ(QuvaxGetPropertySize(ref, p.prop, 0, 0, 0, &type, &size), QUVAX_OK);
   EXPECT_EQ(size, 1u);
   text[0] = 'x';
-  EXPECT_EQ(QuvaxGetPropertyData(ref, p.prop, 0, 0, 0, sizeof text, text), 34u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref, p.prop, 0, 0, 0, sizeof text, text), QUVAX_ERR_FILE_NOT_FOUND);
   EXPECT_EQ(text[0], '\0');
   EXPECT_EQ(QuvaxRelease(ref), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(UpdateLogs, LogProperties,
-                         ::testing::Values(LogProperty{QUVAX_KIND_TOV, 0x2006, kAddTovLog},
-                                           LogProperty{QUVAX_KIND_TOV, 0x2007, kUpdateTovLog},
-                                           LogProperty{QUVAX_KIND_AUM, 0x2006, kAddJolLog},
-                                           LogProperty{QUVAX_KIND_LDT, 0x2006, kAddJolLog}));
+                         ::testing::Values(LogProperty{QUVAX_KIND_TOV, QUVAX_TOV_ADDED_LENS_LOG, kAddTovLog},
+                                           LogProperty{QUVAX_KIND_TOV, QUVAX_TOV_UPDATED_LENS_LOG, kUpdateTovLog},
+                                           LogProperty{QUVAX_KIND_AUM, QUVAX_AUM_ADDED_LENS_LOG, kAddJolLog},
+                                           LogProperty{QUVAX_KIND_LDT, QUVAX_LDT_ADDED_LENS_LOG, kAddJolLog}));
 
 TEST_F(UpdateLogs, ReadAndDeleteLogEdges) {
   const std::string path = UpdateLogPath(kAddJolLog);

@@ -94,9 +94,9 @@ class LargeTovList : public ::testing::Test {
     for (const char* file : {"12.bin", "0034.bin", "+77.bin", " 101.bin", "4000x.bin", "abc.bin", "0.bin"}) {
       root_.Write(kDownloads + "/" + file, std::string("\0\0\0\0\0\0\0\x09", 8));
     }
-    ASSERT_EQ(QuvaxInitialize(), 0u);
+    ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
     root_.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(GeneratedLenses(10000)));
-    ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref_), 0u);
+    ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref_), QUVAX_OK);
   }
   void TearDown() override {
     QuvaxRelease(ref_);
@@ -109,8 +109,8 @@ class LargeTovList : public ::testing::Test {
   }
   // The selector properties of one lens.
   void Selectors(std::uint32_t id, std::uint32_t wide, std::uint32_t tele) {
-    for (std::uint32_t prop : {0x2001u, 0x2004u, 0x2005u, 0x2003u}) Data(prop, id, wide, tele, 4);
-    Data(0x200E, id & 0xFF, wide, tele, 4);
+    for (std::uint32_t prop : {QUVAX_TOV_DATA_CODE, QUVAX_TOV_DOWNLOADED, QUVAX_TOV_FLAGS, QUVAX_TOV_DOWNLOAD_FILE}) Data(prop, id, wide, tele, 4);
+    Data(QUVAX_TOV_FULL_LENS_ID, id & 0xFF, wide, tele, 4);
   }
   quvax::testing::DataRoot root_;
   QuvaxRef ref_ = nullptr;
@@ -125,30 +125,30 @@ TEST_F(LargeTovList, AnswersEveryLensAsTheWholeListWalkDid) {
   Selectors(0xFFFF, 1, 2);
 
   std::uint32_t count = 0;
-  ASSERT_EQ(QuvaxGetPropertyData(ref_, 0x200A, 0, 0, 0, 4, &count), 0u);
+  ASSERT_EQ(QuvaxGetPropertyData(ref_, QUVAX_TOV_LENS_COUNT, 0, 0, 0, 4, &count), QUVAX_OK);
   digest_.Add(0, &count, 4);
   for (std::uint32_t index = 0; index <= count; ++index) {
-    std::uint8_t record[96] = {};
-    const std::uint32_t answer = QuvaxGetPropertyData(ref_, 0x200B, index, 0, 0, sizeof record, record);
+    std::uint8_t record[QUVAX_TOV_LENS_RECORD_SIZE] = {};
+    const std::uint32_t answer = QuvaxGetPropertyData(ref_, QUVAX_TOV_LENS_RECORD, index, 0, 0, sizeof record, record);
     digest_.Add(answer, record, sizeof record);
-    if (answer != 0) break;
+    if (answer != QUVAX_OK) break;
     auto u32 = [&](std::size_t at) {
       return std::uint32_t{record[at]} | std::uint32_t{record[at + 1]} << 8 | std::uint32_t{record[at + 2]} << 16 |
              std::uint32_t{record[at + 3]} << 24;
     };
     Selectors(u32(0), u32(8), u32(4));
   }
-  Data(0x200A, 0, 0, 0, 4);  // a second count finds nothing more to remove
+  Data(QUVAX_TOV_LENS_COUNT, 0, 0, 0, 4);  // a second count finds nothing more to remove
   std::uint32_t type = 0, size = 0;
-  digest_.Add(QuvaxGetPropertySize(ref_, 0x200C, 0, 0, 0, &type, &size), &size, 4);
-  Data(0x200C, 0, 0, 0, size);
+  digest_.Add(QuvaxGetPropertySize(ref_, QUVAX_TOV_DOWNLOADED_CODES, 0, 0, 0, &type, &size), &size, 4);
+  Data(QUVAX_TOV_DOWNLOADED_CODES, 0, 0, 0, size);
 
   // A reload brings the duplicates back until the next count.
-  ASSERT_EQ(QuvaxSetPropertyData(ref_, 0x2000, 0, 0, 0, 0, nullptr), 0u);
+  ASSERT_EQ(QuvaxSetPropertyData(ref_, QUVAX_TOV_RELOAD_LENS_LIST, 0, 0, 0, 0, nullptr), QUVAX_OK);
   for (std::size_t i = 3; i < lenses.size(); i += 11) Selectors(lenses[i].lens_id, lenses[i].wide_end, lenses[i].tele_end);
-  for (std::uint32_t index = 0; index < 10000; index += 13) Data(0x200B, index, 0, 0, 96);
-  Data(0x200A, 0, 0, 0, 4);
-  for (std::uint32_t index = 0; index < 10000; index += 13) Data(0x200B, index, 0, 0, 96);
+  for (std::uint32_t index = 0; index < 10000; index += 13) Data(QUVAX_TOV_LENS_RECORD, index, 0, 0, QUVAX_TOV_LENS_RECORD_SIZE);
+  Data(QUVAX_TOV_LENS_COUNT, 0, 0, 0, 4);
+  for (std::uint32_t index = 0; index < 10000; index += 13) Data(QUVAX_TOV_LENS_RECORD, index, 0, 0, QUVAX_TOV_LENS_RECORD_SIZE);
 
   EXPECT_EQ(count, 9425u);
   EXPECT_EQ(digest_.value(), 0xBC3205800AA6E2ADull) << std::hex << digest_.value();

@@ -38,7 +38,7 @@ class TovReference : public ::testing::Test {
   void SetUp() override {
     QuvaxTerminate();
     root_.Write(DataFolderPath("DOWNLOAD_FOLDER.TXT"), kDownloads);
-    ASSERT_EQ(QuvaxInitialize(), 0u);
+    ASSERT_EQ(QuvaxInitialize(), QUVAX_OK);
   }
   void TearDown() override {
     if (ref_ != nullptr) QuvaxRelease(ref_);
@@ -48,7 +48,7 @@ class TovReference : public ::testing::Test {
   // their small file is not taken for a damaged store).
   void Create(const LensRecordList& records) {
     if (!records.empty()) root_.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(records));
-    ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref_), 0u);
+    ASSERT_EQ(QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref_), QUVAX_OK);
   }
   std::uint32_t Size(std::uint32_t prop, std::uint32_t param = 0, std::uint32_t param2 = 0, std::uint32_t param3 = 0,
                      std::uint32_t* type = nullptr) {
@@ -66,7 +66,7 @@ class TovReference : public ::testing::Test {
     std::vector<std::string> names;
     for (std::uint32_t i = 0;; ++i) {
       std::uint8_t record[tov::kLensRecordSize];
-      if (QuvaxGetPropertyData(ref_, tov::kPropLensRecord, i, 0, 0, sizeof record, record) != 0) break;
+      if (QuvaxGetPropertyData(ref_, QUVAX_TOV_LENS_RECORD, i, 0, 0, sizeof record, record) != QUVAX_OK) break;
       names.emplace_back(tov::ReadLensRecord(record).name);
     }
     return names;
@@ -91,7 +91,7 @@ TEST_F(TovReference, BuiltinListWithoutAStoreFile) {
   std::vector<quvax::testing::OrderedLens> listed;
   for (std::uint32_t i = 0; i < want.size(); ++i) {
     std::uint8_t record[tov::kLensRecordSize];
-    ASSERT_EQ(QuvaxGetPropertyData(ref_, tov::kPropLensRecord, i, 0, 0, sizeof record, record), 0u);
+    ASSERT_EQ(QuvaxGetPropertyData(ref_, QUVAX_TOV_LENS_RECORD, i, 0, 0, sizeof record, record), QUVAX_OK);
     listed.push_back(quvax::testing::OrderedLensOf(tov::ReadLensRecord(record)));
     listed.back().name.clear();
   }
@@ -104,12 +104,12 @@ TEST_F(TovReference, StoreFileKeepsItsCodedRecordsAndReloads) {
   EXPECT_EQ(DisplayNames(), (std::vector<std::string>{"Nine", "Seven"}));
   root_.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore({MakeLens(4, 35, 35, "Reloaded", 0x1, 4)}));
   EXPECT_EQ(DisplayNames().size(), 2u);  // loaded once, until asked again
-  EXPECT_EQ(QuvaxSetPropertyData(ref_, 0x2000, 0, 0, 0, 0, nullptr), 0u);
+  EXPECT_EQ(QuvaxSetPropertyData(ref_, QUVAX_TOV_RELOAD_LENS_LIST, 0, 0, 0, 0, nullptr), QUVAX_OK);
   EXPECT_EQ(DisplayNames(), (std::vector<std::string>{"Reloaded"}));
   std::filesystem::remove(root_.Native(kLensDictionaryStorePath));
-  EXPECT_EQ(QuvaxSetPropertyData(ref_, 0x2000, 0, 0, 0, 0, nullptr), 0u);
+  EXPECT_EQ(QuvaxSetPropertyData(ref_, QUVAX_TOV_RELOAD_LENS_LIST, 0, 0, 0, 0, nullptr), QUVAX_OK);
   EXPECT_EQ(DisplayNames(), (std::vector<std::string>{"Reloaded"}));
-  EXPECT_EQ(QuvaxSetPropertyData(ref_, 0x2001, 0, 0, 0, 0, nullptr), 7u);
+  EXPECT_EQ(QuvaxSetPropertyData(ref_, QUVAX_TOV_DATA_CODE, 0, 0, 0, 0, nullptr), QUVAX_ERR_NOT_SUPPORTED);
 }
 
 TEST_F(TovReference, DisplayNamesOfTheLensRecord) {
@@ -123,35 +123,35 @@ TEST_F(TovReference, DisplayNamesOfTheLensRecord) {
                                                       "Newer plain"}));
   std::uint8_t record[112];
   std::memset(record, 0xAB, sizeof record);
-  EXPECT_EQ(Size(0x200B), 96u);
-  ASSERT_EQ(QuvaxGetPropertyData(ref_, 0x200B, 0, 0, 0, sizeof record, record), 0u);
+  EXPECT_EQ(Size(QUVAX_TOV_LENS_RECORD), QUVAX_TOV_LENS_RECORD_SIZE);
+  ASSERT_EQ(QuvaxGetPropertyData(ref_, QUVAX_TOV_LENS_RECORD, 0, 0, 0, sizeof record, record), QUVAX_OK);
   EXPECT_EQ(record[0], 1u);
   EXPECT_EQ(record[88], 11u);  // data code at 88
   for (int i = 96; i < 112; ++i) EXPECT_EQ(record[i], 0xAB) << i;
-  EXPECT_EQ(QuvaxGetPropertyData(ref_, 0x200B, 4, 0, 0, sizeof record, record), 96u);
-  EXPECT_EQ(QuvaxGetPropertyData(ref_, 0x200B, 0, 0, 0, 95, record), 100u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, QUVAX_TOV_LENS_RECORD, 4, 0, 0, sizeof record, record), QUVAX_ERR_INVALID_PARAMETER);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, QUVAX_TOV_LENS_RECORD, 0, 0, 0, 95, record), QUVAX_ERR_BUFFER_TOO_SMALL);
 }
 
 TEST_F(TovReference, LensSelectorProperties) {
   Create({MakeLens(0x534, 70, 200, "Zoom", 0x1 | 0x10000, 34), MakeLens(0x735, 70, 200, "Other", 0x2, 35)});
-  EXPECT_EQ(U32(0x2001, 0x534, 70, 200), 34u);
-  EXPECT_EQ(last_, 0u);
-  EXPECT_EQ(U32(0x2005, 0x534, 70, 200), 0x10001u);
-  U32(0x2001, 0x534, 71, 200);
-  EXPECT_EQ(last_, 7u);
-  EXPECT_EQ(U32(0x200E, 0x1234, 70, 200), 0x534u);
-  U32(0x200E, 0x1234, 70, 201);
-  EXPECT_EQ(last_, 81u);
+  EXPECT_EQ(U32(QUVAX_TOV_DATA_CODE, 0x534, 70, 200), 34u);
+  EXPECT_EQ(last_, QUVAX_OK);
+  EXPECT_EQ(U32(QUVAX_TOV_FLAGS, 0x534, 70, 200), 0x10001u);
+  U32(QUVAX_TOV_DATA_CODE, 0x534, 71, 200);
+  EXPECT_EQ(last_, QUVAX_ERR_NOT_SUPPORTED);
+  EXPECT_EQ(U32(QUVAX_TOV_FULL_LENS_ID, 0x1234, 70, 200), 0x534u);
+  U32(QUVAX_TOV_FULL_LENS_ID, 0x1234, 70, 201);
+  EXPECT_EQ(last_, QUVAX_ERR_LENS_NOT_FOUND);
   U32(0x2009);
-  EXPECT_EQ(last_, 7u);
+  EXPECT_EQ(last_, QUVAX_ERR_NOT_SUPPORTED);
   U32(0x2100);
-  EXPECT_EQ(last_, 7u);
+  EXPECT_EQ(last_, QUVAX_ERR_NOT_SUPPORTED);
 }
 
 TEST_F(TovReference, DuplicateRemovalOnTheCount) {
   Create({MakeLens(7001, 50, 50, "A", 0x1, 3), MakeLens(7001, 85, 85, "B", 0x1, 3), MakeLens(7002, 24, 24, "C", 0x1, 4)});
   EXPECT_EQ(DisplayNames().size(), 3u);
-  EXPECT_EQ(U32(0x200A), 2u);
+  EXPECT_EQ(U32(QUVAX_TOV_LENS_COUNT), 2u);
   EXPECT_EQ(DisplayNames(), (std::vector<std::string>{"C", "A"}));
 }
 
@@ -159,44 +159,44 @@ TEST_F(TovReference, DownloadFolderListing) {
   Create({MakeLens(1, 50, 50, "Thirty-four", 0x1, 34), MakeLens(2, 85, 85, "Twelve", 0x1, 12)});
   for (const char* name : {"12.bin", "abc.bin", "0034.bin", "notes.txt"}) root_.Write(kDownloads + "/" + name, std::string("x"));
   std::uint32_t type = 0;
-  EXPECT_EQ(Size(0x200C, 0, 0, 0, &type), 12u);
-  EXPECT_EQ(type, 36u);
+  EXPECT_EQ(Size(QUVAX_TOV_DOWNLOADED_CODES, 0, 0, 0, &type), 12u);
+  EXPECT_EQ(type, QUVAX_TYPE_U32_ARRAY);
   std::uint32_t codes[4] = {0xEEEEEEEE, 0xEEEEEEEE, 0xEEEEEEEE, 0xEEEEEEEE};
-  ASSERT_EQ(QuvaxGetPropertyData(ref_, 0x200C, 0, 0, 0, 12, codes), 0u);
+  ASSERT_EQ(QuvaxGetPropertyData(ref_, QUVAX_TOV_DOWNLOADED_CODES, 0, 0, 0, 12, codes), QUVAX_OK);
   std::vector<std::uint32_t> got(codes, codes + 2);
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got, (std::vector<std::uint32_t>{12, 34}));
   EXPECT_EQ(codes[2], 0xEEEEEEEEu);
-  EXPECT_EQ(U32(0x2004, 1, 50, 50), 1u);
+  EXPECT_EQ(U32(QUVAX_TOV_DOWNLOADED, 1, 50, 50), 1u);
   std::filesystem::remove(root_.Native(kDownloads + "/0034.bin"));
   root_.Write(kDownloads + "/x34.bin", std::string("x"));
-  EXPECT_EQ(U32(0x2004, 1, 50, 50), 0u);
+  EXPECT_EQ(U32(QUVAX_TOV_DOWNLOADED, 1, 50, 50), 0u);
 }
 
 TEST_F(TovReference, DownloadFileAndItsVersion) {
   Create({MakeLens(1, 50, 50, "Lens", 0x1, 1234)});
-  U32(0x200D, 1234);
-  EXPECT_EQ(last_, 34u);
+  U32(QUVAX_TOV_DOWNLOAD_VERSION, 1234);
+  EXPECT_EQ(last_, QUVAX_ERR_FILE_NOT_FOUND);
   root_.Write(kDownloads + "/1234.bin", std::string("\0\0\0\x07\0\0\x01\x02rest", 12));
-  EXPECT_EQ(U32(0x200D, 1234), 0x102u);
-  EXPECT_EQ(Size(0x2003, 1, 50, 50), 12u);
+  EXPECT_EQ(U32(QUVAX_TOV_DOWNLOAD_VERSION, 1234), 0x102u);
+  EXPECT_EQ(Size(QUVAX_TOV_DOWNLOAD_FILE, 1, 50, 50), 12u);
   char file[12];
-  EXPECT_EQ(QuvaxGetPropertyData(ref_, 0x2003, 1, 50, 50, sizeof file, file), 0u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, QUVAX_TOV_DOWNLOAD_FILE, 1, 50, 50, sizeof file, file), QUVAX_OK);
   EXPECT_EQ(std::string(file + 8, 4), "rest");  // as stored, not unscrambled
   root_.Write(kDownloads + "/1234.bin", std::string("short"));
-  EXPECT_EQ(U32(0x200D, 1234), 0u);
-  EXPECT_EQ(last_, 0u);
+  EXPECT_EQ(U32(QUVAX_TOV_DOWNLOAD_VERSION, 1234), 0u);
+  EXPECT_EQ(last_, QUVAX_OK);
   // The code is written as a signed number.
   root_.Write(kDownloads + "/-1.bin", std::string("\0\0\0\0\0\0\0\x09", 8));
-  EXPECT_EQ(U32(0x200D, 0xFFFFFFFF), 9u);
+  EXPECT_EQ(U32(QUVAX_TOV_DOWNLOAD_VERSION, 0xFFFFFFFF), 9u);
   EXPECT_EQ(DownloadFilePath("D:/dl", 0x80000000), "D:/dl/-2147483648.bin");
 }
 
 TEST_F(TovReference, StoreFilesHandedOutWhole) {
   Create({});
-  for (const auto& [prop, file] : {std::pair<std::uint32_t, const char*>{0x2002, ".000D.bin"}, {0x2008, ".000O.bin"}}) {
+  for (const auto& [prop, file] : {std::pair<std::uint32_t, const char*>{QUVAX_TOV_STORE_FILE_D, ".000D.bin"}, {QUVAX_TOV_STORE_FILE_O, ".000O.bin"}}) {
     EXPECT_EQ(Size(prop), 0u);
-    EXPECT_EQ(last_, 34u);
+    EXPECT_EQ(last_, QUVAX_ERR_FILE_NOT_FOUND);
     std::vector<std::uint8_t> plain(777);
     for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<std::uint8_t>(i * 7);
     std::vector<std::uint8_t> stored = plain;
@@ -204,8 +204,8 @@ TEST_F(TovReference, StoreFilesHandedOutWhole) {
     root_.Write(DataFolderPath(file), stored);
     EXPECT_EQ(Size(prop), 777u);
     std::vector<std::uint8_t> out(800, 0);
-    EXPECT_EQ(QuvaxGetPropertyData(ref_, prop, 0, 0, 0, 776, out.data()), 100u);
-    EXPECT_EQ(QuvaxGetPropertyData(ref_, prop, 0, 0, 0, 800, out.data()), 0u);
+    EXPECT_EQ(QuvaxGetPropertyData(ref_, prop, 0, 0, 0, 776, out.data()), QUVAX_ERR_BUFFER_TOO_SMALL);
+    EXPECT_EQ(QuvaxGetPropertyData(ref_, prop, 0, 0, 0, 800, out.data()), QUVAX_OK);
     EXPECT_TRUE(std::equal(plain.begin(), plain.end(), out.begin()));
   }
 }
@@ -217,39 +217,39 @@ TEST_F(TovReference, StoreFilesHandedOutWhole) {
 TEST_F(TovReference, TheOrderOfChecks) {
   Create({MakeLens(1, 50, 50, "Lens", 0x1, 1234)});
   std::uint32_t type = 0xEEEEEEEE, size = 0xEEEEEEEE, value = 0;
-  EXPECT_EQ(QuvaxGetPropertySize(ref_, 0x2100, 0, 0, 0, nullptr, nullptr), 96u);
-  EXPECT_EQ(QuvaxGetPropertySize(ref_, tov::kPropDataCode, 1, 50, 50, nullptr, &size), 96u);
-  EXPECT_EQ(QuvaxGetPropertySize(ref_, tov::kPropDataCode, 1, 50, 50, &type, nullptr), 96u);
-  EXPECT_EQ(QuvaxGetPropertySize(ref_, 0x2009, 0, 0, 0, &type, &size), 7u);
-  EXPECT_EQ(QuvaxGetPropertySize(ref_, tov::kPropReloadLensList, 0, 0, 0, &type, &size), 7u);
-  EXPECT_EQ(QuvaxGetPropertySize(ref_, tov::kPropDownloadFile, 2, 50, 50, &type, &size), 7u);  // no such lens
-  EXPECT_EQ(QuvaxGetPropertySize(ref_, tov::kPropDownloadFile, 1, 50, 50, &type, &size), 34u);  // no file
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, 0x2100, 0, 0, 0, nullptr, nullptr), QUVAX_ERR_INVALID_PARAMETER);
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, QUVAX_TOV_DATA_CODE, 1, 50, 50, nullptr, &size), QUVAX_ERR_INVALID_PARAMETER);
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, QUVAX_TOV_DATA_CODE, 1, 50, 50, &type, nullptr), QUVAX_ERR_INVALID_PARAMETER);
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, 0x2009, 0, 0, 0, &type, &size), QUVAX_ERR_NOT_SUPPORTED);
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, QUVAX_TOV_RELOAD_LENS_LIST, 0, 0, 0, &type, &size), QUVAX_ERR_NOT_SUPPORTED);
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, QUVAX_TOV_DOWNLOAD_FILE, 2, 50, 50, &type, &size), QUVAX_ERR_NOT_SUPPORTED);  // no such lens
+  EXPECT_EQ(QuvaxGetPropertySize(ref_, QUVAX_TOV_DOWNLOAD_FILE, 1, 50, 50, &type, &size), QUVAX_ERR_FILE_NOT_FOUND);  // no file
   EXPECT_EQ(type, 0xEEEEEEEEu);
   EXPECT_EQ(size, 0xEEEEEEEEu);
 
-  EXPECT_EQ(QuvaxGetPropertyData(ref_, 0x2009, 0, 0, 0, 4, &value), 7u);
-  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDownloadFile, 2, 50, 50, 0, nullptr), 7u);
-  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDownloadFile, 1, 50, 50, 0, nullptr), 34u);
-  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDataCode, 2, 50, 50, 3, &value), 100u);  // the size before the lens
-  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDataCode, 2, 50, 50, 4, nullptr), 96u);
-  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDataCode, 2, 50, 50, 4, &value), 7u);
-  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropLensRecord, 0, 0, 0, 96, nullptr), 96u);
-  EXPECT_EQ(QuvaxGetPropertyData(ref_, CDaxFileParser::kPropAddedLensLog, 0, 0, 0, 1, nullptr), 96u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, 0x2009, 0, 0, 0, 4, &value), QUVAX_ERR_NOT_SUPPORTED);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, QUVAX_TOV_DOWNLOAD_FILE, 2, 50, 50, 0, nullptr), QUVAX_ERR_NOT_SUPPORTED);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, QUVAX_TOV_DOWNLOAD_FILE, 1, 50, 50, 0, nullptr), QUVAX_ERR_FILE_NOT_FOUND);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, QUVAX_TOV_DATA_CODE, 2, 50, 50, 3, &value), QUVAX_ERR_BUFFER_TOO_SMALL);  // the size before the lens
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, QUVAX_TOV_DATA_CODE, 2, 50, 50, 4, nullptr), QUVAX_ERR_INVALID_PARAMETER);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, QUVAX_TOV_DATA_CODE, 2, 50, 50, 4, &value), QUVAX_ERR_NOT_SUPPORTED);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, QUVAX_TOV_LENS_RECORD, 0, 0, 0, 96, nullptr), QUVAX_ERR_INVALID_PARAMETER);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, QUVAX_TOV_ADDED_LENS_LOG, 0, 0, 0, 1, nullptr), QUVAX_ERR_INVALID_PARAMETER);
 
   // Answers of no bytes: a null buffer is as good as any.
-  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDownloadedCodes, 0, 0, 0, 0, nullptr), 0u);  // nothing downloaded
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, QUVAX_TOV_DOWNLOADED_CODES, 0, 0, 0, 0, nullptr), QUVAX_OK);  // nothing downloaded
   root_.Write(kDownloads + "/1234.bin", std::string());
-  EXPECT_EQ(Size(tov::kPropDownloadFile, 1, 50, 50), 0u);
-  EXPECT_EQ(last_, 0u);
-  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDownloadFile, 1, 50, 50, 0, nullptr), 0u);
+  EXPECT_EQ(Size(QUVAX_TOV_DOWNLOAD_FILE, 1, 50, 50), 0u);
+  EXPECT_EQ(last_, QUVAX_OK);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, QUVAX_TOV_DOWNLOAD_FILE, 1, 50, 50, 0, nullptr), QUVAX_OK);
   root_.Write(kStoreFileDPath, std::string());
-  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropStoreFileD, 0, 0, 0, 0, nullptr), 0u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, QUVAX_TOV_STORE_FILE_D, 0, 0, 0, 0, nullptr), QUVAX_OK);
   // Now the folder lists a name: four bytes are needed.
-  EXPECT_EQ(QuvaxGetPropertyData(ref_, tov::kPropDownloadedCodes, 0, 0, 0, 4, nullptr), 96u);
+  EXPECT_EQ(QuvaxGetPropertyData(ref_, QUVAX_TOV_DOWNLOADED_CODES, 0, 0, 0, 4, nullptr), QUVAX_ERR_INVALID_PARAMETER);
 
-  EXPECT_EQ(QuvaxSetPropertyData(ref_, tov::kPropDataCode, 1, 50, 50, 4, &value), 7u);
-  EXPECT_EQ(QuvaxSetPropertyData(ref_, 0x2100, 0, 0, 0, 0, nullptr), 7u);
-  EXPECT_EQ(QuvaxSetPropertyData(ref_, tov::kPropReloadLensList, 0, 0, 0, 0, nullptr), 0u);
+  EXPECT_EQ(QuvaxSetPropertyData(ref_, QUVAX_TOV_DATA_CODE, 1, 50, 50, 4, &value), QUVAX_ERR_NOT_SUPPORTED);
+  EXPECT_EQ(QuvaxSetPropertyData(ref_, 0x2100, 0, 0, 0, 0, nullptr), QUVAX_ERR_NOT_SUPPORTED);
+  EXPECT_EQ(QuvaxSetPropertyData(ref_, QUVAX_TOV_RELOAD_LENS_LIST, 0, 0, 0, 0, nullptr), QUVAX_OK);
 }
 
 // A name that comes between the size rule (which found none) and the data
@@ -303,25 +303,25 @@ TEST_F(TovReference, DownloadStatusSeenFreshWhileTheListingIsKept) {
     std::this_thread::sleep_for(30ms);
     what();
   };
-  EXPECT_EQ(U32(0x2004, 1, 50, 50), 0u);
-  EXPECT_EQ(U32(0x2004, 1, 50, 50), 0u);
+  EXPECT_EQ(U32(QUVAX_TOV_DOWNLOADED, 1, 50, 50), 0u);
+  EXPECT_EQ(U32(QUVAX_TOV_DOWNLOADED, 1, 50, 50), 0u);
   change([&] { root_.Write(kDownloads + "/0034.bin", std::string("x")); });
-  EXPECT_EQ(U32(0x2004, 1, 50, 50), 1u);
-  EXPECT_EQ(Size(0x200C), 8u);
+  EXPECT_EQ(U32(QUVAX_TOV_DOWNLOADED, 1, 50, 50), 1u);
+  EXPECT_EQ(Size(QUVAX_TOV_DOWNLOADED_CODES), 8u);
   change([&] { std::filesystem::remove(root_.Native(kDownloads + "/0034.bin")); });
-  EXPECT_EQ(U32(0x2004, 1, 50, 50), 0u);
-  EXPECT_EQ(Size(0x200C), 4u);
+  EXPECT_EQ(U32(QUVAX_TOV_DOWNLOADED, 1, 50, 50), 0u);
+  EXPECT_EQ(Size(QUVAX_TOV_DOWNLOADED_CODES), 4u);
   change([&] {
     std::filesystem::remove_all(root_.Native(kDownloads));
     root_.Write(kDownloads + "/34.bin", std::string("x"));
   });
-  EXPECT_EQ(U32(0x2004, 1, 50, 50), 1u);
+  EXPECT_EQ(U32(QUVAX_TOV_DOWNLOADED, 1, 50, 50), 1u);
   change([&] {
     root_.Write(kDataFolder + std::string("elsewhere/12.bin"), std::string("x"));
     root_.Write(DataFolderPath("DOWNLOAD_FOLDER.TXT"), std::string(kDataFolder) + "elsewhere");
   });
-  EXPECT_EQ(Size(0x200C), 4u);  // the size query reloads the folder's name
-  EXPECT_EQ(U32(0x2004, 1, 50, 50), 0u);
+  EXPECT_EQ(Size(QUVAX_TOV_DOWNLOADED_CODES), 4u);  // the size query reloads the folder's name
+  EXPECT_EQ(U32(QUVAX_TOV_DOWNLOADED, 1, 50, 50), 0u);
   quvax::platform::SetFileClockOffsetForTesting(0);
 }
 
