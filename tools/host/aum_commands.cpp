@@ -4,7 +4,6 @@
 
 #include "framework/byte_order.h"
 #include "interface/aum/aum_parser.h"
-#include "interface/aum/aum_properties.h"
 #include "interface/aum/lens_status_list.h"
 #include "interface/aum/possession_list.h"
 #include "interface/maintenance/data_folder.h"
@@ -157,10 +156,10 @@ class AumReference {
   // shows the statuses it set.
   bool GiveCameraData(const AumOptions& options) {
     const bool list = !options.zta_list.empty();
-    if (list && options.status_only && !SetFile(aum::kPropCameraZtaList, 1, options.zta_list)) return false;
-    if (!options.container_b.empty() && !SetFile(aum::kPropContainerB, 0, options.container_b)) return false;
-    if (!options.container_a.empty() && !SetFile(aum::kPropContainerA, 0, options.container_a)) return false;
-    if (list && !options.status_only && !SetFile(aum::kPropCameraZtaList, 0, options.zta_list)) return false;
+    if (list && options.status_only && !SetFile(QUVAX_AUM_CAMERA_ZTA_LIST, QUVAX_AUM_ZTA_STATUS_ONLY, options.zta_list)) return false;
+    if (!options.container_b.empty() && !SetFile(QUVAX_AUM_CONTAINER_B, 0, options.container_b)) return false;
+    if (!options.container_a.empty() && !SetFile(QUVAX_AUM_CONTAINER_A, 0, options.container_a)) return false;
+    if (list && !options.status_only && !SetFile(QUVAX_AUM_CAMERA_ZTA_LIST, 0, options.zta_list)) return false;
     if (list && options.status_only && options.container_a.empty()) {
       std::printf("  (the camera statuses show once the status list is rebuilt: give --container-a too)\n");
     }
@@ -206,13 +205,13 @@ int RunStatus(const QuvaxApi& api, const AumOptions& options) {
   AumReference ref(api);
   if (!ref.Open(options.camera) || !ref.GiveCameraData(options)) return 1;
   std::uint32_t count = 0;
-  if (!ref.U32(aum::kPropStatusCount, &count)) return 1;
+  if (!ref.U32(QUVAX_AUM_STATUS_COUNT, &count)) return 1;
   std::printf("\n%-5s %-22s %-20s %-10s  %s\n", "index", "status1", "status2", "flags", "display name");
   std::uint32_t shown = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
-    std::uint8_t bytes[kLensStatusRecordSize];
-    const std::uint32_t answer = ref.Data(aum::kPropStatusRecord, i, bytes, sizeof bytes);
-    if (answer != 0) return Failed("QuvaxGetPropertyData(0x2025, " + std::to_string(i) + ")", answer);
+    std::uint8_t bytes[QUVAX_AUM_STATUS_RECORD_SIZE];
+    const std::uint32_t answer = ref.Data(QUVAX_AUM_STATUS_RECORD, i, bytes, sizeof bytes);
+    if (answer != 0) return Failed("QuvaxGetPropertyData(" + Hex(QUVAX_AUM_STATUS_RECORD) + ", " + std::to_string(i) + ")", answer);
     LensStatusRecord record{};
     ByteReader in(bytes, sizeof bytes);
     ReadLensStatusRecord(&in, &record);
@@ -228,8 +227,8 @@ int RunStatus(const QuvaxApi& api, const AumOptions& options) {
 bool ShowPossessed(AumReference& ref, PossessionFileContent* shown) {
   std::vector<std::string> names;
   std::uint32_t camera = 0, download = 0, changed = 0;
-  if (!ref.Texts(aum::kPropPossessedLenses, &names) || !ref.U32(aum::kPropDetectFromCamera, &camera) ||
-      !ref.U32(aum::kPropDetectFromDownload, &download) || !ref.U32(aum::kPropPossessionChanged, &changed)) {
+  if (!ref.Texts(QUVAX_AUM_POSSESSED_LENSES, &names) || !ref.U32(QUVAX_AUM_DETECT_FROM_CAMERA, &camera) ||
+      !ref.U32(QUVAX_AUM_DETECT_FROM_DOWNLOAD, &download) || !ref.U32(QUVAX_AUM_POSSESSION_CHANGED, &changed)) {
     return false;
   }
   std::printf("\nDetectLensFromCamera %d, DetectLensFromDownload %d, changed %u\n", static_cast<std::int32_t>(camera),
@@ -279,15 +278,15 @@ int RunPossessed(const QuvaxApi& api, const AumOptions& options) {
   if (!ref.Open(options.camera)) return 1;
   if (what == "add") {
     for (const std::string& name : names) {
-      const std::uint32_t answer = ref.Set(aum::kPropLensName, 0, name.c_str(), name.size() + 1, Quoted(name));
-      if (answer != 0) return Failed("QuvaxSetPropertyData(0x40D)", answer);
+      const std::uint32_t answer = ref.Set(QUVAX_AUM_LENS_NAME, 0, name.c_str(), name.size() + 1, Quoted(name));
+      if (answer != 0) return Failed("QuvaxSetPropertyData(" + Hex(QUVAX_AUM_LENS_NAME) + ")", answer);
     }
     std::uint32_t camera = 0;
-    if (!ref.U32(aum::kPropDetectFromCamera, &camera)) return 1;
+    if (!ref.U32(QUVAX_AUM_DETECT_FROM_CAMERA, &camera)) return 1;
     if (camera == 0) std::printf("  (DetectLensFromCamera is 0: the library adds no name through 0x40D)\n");
   } else if (what == "set") {
-    const std::uint32_t answer = ref.SetTexts(aum::kPropPossessedLenses, names, std::to_string(names.size()) + " names");
-    if (answer != 0) return Failed("QuvaxSetPropertyData(0x2020)", answer);
+    const std::uint32_t answer = ref.SetTexts(QUVAX_AUM_POSSESSED_LENSES, names, std::to_string(names.size()) + " names");
+    if (answer != 0) return Failed("QuvaxSetPropertyData(" + Hex(QUVAX_AUM_POSSESSED_LENSES) + ")", answer);
   }
   return ShowAndSavePossessed(ref, what != "show");
 }
@@ -303,7 +302,7 @@ int RunSwitch(const QuvaxApi& api, const AumOptions& options) {
   const std::uint32_t value = options.words[1] == "1" ? 1 : 0;
   AumReference ref(api);
   if (!ref.Open(options.camera)) return 1;
-  const std::uint32_t prop = options.words[0] == "camera" ? aum::kPropDetectFromCamera : aum::kPropDetectFromDownload;
+  const std::uint32_t prop = options.words[0] == "camera" ? QUVAX_AUM_DETECT_FROM_CAMERA : QUVAX_AUM_DETECT_FROM_DOWNLOAD;
   // Asking the size loads the list, so the switch is saved with it.
   std::uint32_t size = 0;
   ref.Size(prop, 0, &size);
@@ -316,22 +315,22 @@ int RunDetect(const QuvaxApi& api, const AumOptions& options) {
   AumReference ref(api);
   if (!ref.Open(options.camera)) return 1;
   std::uint32_t size = 0;
-  ref.Size(aum::kPropPossessedLenses, 0, &size);  // the list as the file has it
+  ref.Size(QUVAX_AUM_POSSESSED_LENSES, 0, &size);  // the list as the file has it
   // The detection's property has no data: its data query runs it and
   // answers 7, its one answer.
-  const std::uint32_t answer = ref.Data(aum::kPropDetectDownloads, 0, nullptr, 0);
-  if (answer != kErrNotSupported) return Failed("QuvaxGetPropertyData(0x2027)", answer);
-  std::printf("  download detection (0x2027) ran\n");
+  const std::uint32_t answer = ref.Data(QUVAX_AUM_DETECT_DOWNLOADS, 0, nullptr, 0);
+  if (answer != QUVAX_ERR_NOT_SUPPORTED) return Failed("QuvaxGetPropertyData(" + Hex(QUVAX_AUM_DETECT_DOWNLOADS) + ")", answer);
+  std::printf("  download detection (%s) ran\n", Hex(QUVAX_AUM_DETECT_DOWNLOADS).c_str());
   return ShowAndSavePossessed(ref, true);
 }
 
 bool ShowSlots(AumReference& ref, std::vector<std::string>* names) {
-  if (!ref.Texts(aum::kPropCameraSlots, names)) return false;
+  if (!ref.Texts(QUVAX_AUM_CAMERA_SLOTS, names)) return false;
   std::printf("\n%-4s %-8s %s\n", "slot", "file", "display name");
   for (std::uint32_t i = 0; i < names->size(); ++i) {
     std::uint32_t size = 0;
-    const std::uint32_t answer = ref.Size(aum::kPropSlotFile, i, &size);
-    if (answer != 0) return Failed("QuvaxGetPropertySize(0x2029, " + std::to_string(i) + ")", answer) == 0;
+    const std::uint32_t answer = ref.Size(QUVAX_AUM_SLOT_FILE, i, &size);
+    if (answer != 0) return Failed("QuvaxGetPropertySize(" + Hex(QUVAX_AUM_SLOT_FILE) + ", " + std::to_string(i) + ")", answer) == 0;
     std::printf("%-4u %-8u %s\n", i, size, (*names)[i].empty() ? "(none)" : (*names)[i].c_str());
   }
   std::printf("%zu camera slots\n\n", names->size());
@@ -346,14 +345,14 @@ int WriteSlotFiles(AumReference& ref, std::size_t slots, const std::string& dir)
   int status = 0;
   for (std::uint32_t i = 0; i < slots; ++i) {
     std::uint32_t size = 0;
-    std::uint32_t answer = ref.Size(aum::kPropSlotFile, i, &size);
-    if (answer != 0) return Failed("QuvaxGetPropertySize(0x2029, " + std::to_string(i) + ")", answer);
+    std::uint32_t answer = ref.Size(QUVAX_AUM_SLOT_FILE, i, &size);
+    if (answer != 0) return Failed("QuvaxGetPropertySize(" + Hex(QUVAX_AUM_SLOT_FILE) + ", " + std::to_string(i) + ")", answer);
     std::vector<std::uint8_t> file(size);
-    answer = ref.Data(aum::kPropSlotFile, i, file.data(), file.size());
+    answer = ref.Data(QUVAX_AUM_SLOT_FILE, i, file.data(), file.size());
     char name[32];
     std::snprintf(name, sizeof name, "/slot-%02u.bin", i);
     if (answer != 0) {
-      status = Failed("QuvaxGetPropertyData(0x2029, " + std::to_string(i) + ")", answer);
+      status = Failed("QuvaxGetPropertyData(" + Hex(QUVAX_AUM_SLOT_FILE) + ", " + std::to_string(i) + ")", answer);
     } else if (file.empty()) {
       std::printf("  slot %u: nothing to write\n", i);
     } else {
@@ -374,8 +373,8 @@ int RunSlots(const QuvaxApi& api, const AumOptions& options) {
   if (!options.wanted.empty()) {
     std::string what;
     for (const std::string& name : options.wanted) what += (what.empty() ? "" : ", ") + Quoted(name);
-    const std::uint32_t answer = ref.SetTexts(aum::kPropCameraSlots, options.wanted, what);
-    if (answer != 0) return Failed("QuvaxSetPropertyData(0x2028)", answer);
+    const std::uint32_t answer = ref.SetTexts(QUVAX_AUM_CAMERA_SLOTS, options.wanted, what);
+    if (answer != 0) return Failed("QuvaxSetPropertyData(" + Hex(QUVAX_AUM_CAMERA_SLOTS) + ")", answer);
     if (!ShowSlots(ref, &names)) return 1;
   }
   return options.files.empty() ? 0 : WriteSlotFiles(ref, names.size(), options.files);
@@ -404,9 +403,9 @@ int RunImage(const LibraryLoader& library, const AumOptions& options) {
   DaxAsymmetryUMParser parser;
   const std::uint32_t made = table.Row("Initialize(" + Hex(options.camera) + ")", parser.Initialize(options.camera));
   if (made != 0) return Failed("Initialize", made);
-  if (!GiveInProcess(parser, aum::kPropContainerB, 0, options.container_b) ||
-      !GiveInProcess(parser, aum::kPropContainerA, 0, options.container_a) ||
-      !GiveInProcess(parser, aum::kPropCameraZtaList, options.status_only ? 1 : 0, options.zta_list)) {
+  if (!GiveInProcess(parser, QUVAX_AUM_CONTAINER_B, 0, options.container_b) ||
+      !GiveInProcess(parser, QUVAX_AUM_CONTAINER_A, 0, options.container_a) ||
+      !GiveInProcess(parser, QUVAX_AUM_CAMERA_ZTA_LIST, options.status_only ? QUVAX_AUM_ZTA_STATUS_ONLY : 0, options.zta_list)) {
     return 1;
   }
   if (parser.CameraContainerB() == nullptr) {

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "interface/ldt/download_status.h"
-#include "interface/ldt/ldt_properties.h"
 #include "interface/maintenance/data_folder.h"
 #include "lensdata/camera/extender_codes.h"
 #include "lensdata/camera/zta_list.h"
@@ -17,7 +16,7 @@
 namespace quvax::host {
 namespace {
 
-constexpr std::uint32_t kMaster = ldt::kMasterBit;
+constexpr std::uint32_t kMaster = QUVAX_LDT_MASTER_BIT;
 constexpr std::uint16_t kDefaultZtaVersion = 10;
 
 // A call the library refused, as the host reports it.
@@ -95,22 +94,22 @@ class Reference {
   // The lenses of the camera (prop 0x1002/0x1003) or of the master list (with bit 30).
   std::optional<Refusal> Lenses(std::uint32_t bit, std::vector<LensInfoRecord>* lenses) {
     std::uint32_t count = 0;
-    if (auto refused = U32(bit | ldt::kPropLensCount, &count)) return refused;
+    if (auto refused = U32(bit | QUVAX_LDT_LENS_COUNT, &count)) return refused;
     lenses->resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-      if (auto refused = Lens(bit | ldt::kPropLensInfo, i, &(*lenses)[i])) return refused;
+      if (auto refused = Lens(bit | QUVAX_LDT_LENS_INFO, i, &(*lenses)[i])) return refused;
     }
     return std::nullopt;
   }
   std::optional<Refusal> CameraBlock(std::vector<std::uint8_t>* block) {
     std::uint32_t type = 0, size = 0;
-    if (auto refused = Check("size " + Hex(ldt::kPropCameraBlock),
-                             api_.GetPropertySize(ref_, ldt::kPropCameraBlock, 0, 0, 0, &type, &size))) {
+    if (auto refused = Check("size " + Hex(QUVAX_LDT_CAMERA_BLOCK),
+                             api_.GetPropertySize(ref_, QUVAX_LDT_CAMERA_BLOCK, 0, 0, 0, &type, &size))) {
       return refused;
     }
     block->assign(size, 0);
-    return Check("get " + Hex(ldt::kPropCameraBlock),
-                 api_.GetPropertyData(ref_, ldt::kPropCameraBlock, 0, 0, 0, size, block->data()));
+    return Check("get " + Hex(QUVAX_LDT_CAMERA_BLOCK),
+                 api_.GetPropertyData(ref_, QUVAX_LDT_CAMERA_BLOCK, 0, 0, 0, size, block->data()));
   }
 
   const QuvaxApi& api() const { return api_; }
@@ -161,7 +160,7 @@ int ShowCamera(Reference& reference, std::size_t block_size) {
   std::vector<LensInfoRecord> lenses;
   if (auto refused = reference.Lenses(0, &lenses)) return Refused(*refused);
   std::uint32_t free_blocks = 0;
-  if (auto refused = reference.U32(0x1005, &free_blocks)) return Refused(*refused);
+  if (auto refused = reference.U32(QUVAX_LDT_FREE_LENS_BLOCKS, &free_blocks)) return Refused(*refused);
   LoadDownloadFolder();  // the same "DOWNLOAD_FOLDER.TXT" the library read
   std::printf("camera block of %zu bytes, %d lens blocks free; downloads in %s\n", block_size,
               static_cast<std::int32_t>(free_blocks), GetDownloadFolder().c_str());
@@ -172,14 +171,14 @@ int ShowCamera(Reference& reference, std::size_t block_size) {
 // The reference for a camera with its block.
 std::optional<Refusal> OpenCamera(Reference& reference, std::uint32_t camera, const std::vector<std::uint8_t>& block) {
   if (auto refused = reference.ForCamera(camera)) return refused;
-  return reference.SetBytes("(camera block)", ldt::kPropCameraBlock, block);
+  return reference.SetBytes("(camera block)", QUVAX_LDT_CAMERA_BLOCK, block);
 }
 
 // Only the 3900 Ex generation keeps the camera's ZTA list (the others
 // answer 7); the collect table is loaded whatever the answer.
 std::optional<Refusal> HandZtaList(Reference& reference, const std::vector<std::uint8_t>& list, const std::string& path) {
-  auto refused = reference.SetBytes("(camera ZTA list)", ldt::kPropCameraZtaList, list);
-  if (refused && refused->code == kErrNotSupported) {
+  auto refused = reference.SetBytes("(camera ZTA list)", QUVAX_LDT_CAMERA_ZTA_LIST, list);
+  if (refused && refused->code == QUVAX_ERR_NOT_SUPPORTED) {
     std::printf("camera ZTA list %s: the camera's generation keeps none (%s)\n", path.c_str(),
                 Describe(refused->code).c_str());
     return std::nullopt;
@@ -250,7 +249,7 @@ int SetLens(const QuvaxApi& api, std::uint32_t camera, const std::string& block_
   Reference reference(api);
   if (auto refused = OpenCamera(reference, camera, block)) return Refused(*refused);
   std::uint32_t count = 0;
-  if (auto refused = reference.U32(ldt::kPropLensCount, &count)) return Refused(*refused);
+  if (auto refused = reference.U32(QUVAX_LDT_LENS_COUNT, &count)) return Refused(*refused);
   // The library answers 0 for an index past the end and changes nothing:
   // the host refuses it, and leaves the block as it was.
   if (index > count) {
@@ -260,13 +259,13 @@ int SetLens(const QuvaxApi& api, std::uint32_t camera, const std::string& block_
   std::uint32_t master_index = 0;
   if (lens.size() > 1 && lens[0] == '#' && Number(lens.substr(1), &master_index)) {
     LensInfoRecord info;
-    if (auto refused = reference.Lens(kMaster | ldt::kPropLensInfo, master_index, &info)) return Refused(*refused);
+    if (auto refused = reference.Lens(kMaster | QUVAX_LDT_LENS_INFO, master_index, &info)) return Refused(*refused);
     std::printf("master lens %u: %s\n", master_index, Name(info).c_str());
-    if (auto refused = reference.Set("(lens information) at " + std::to_string(index), ldt::kPropLensInfo, index, &info,
+    if (auto refused = reference.Set("(lens information) at " + std::to_string(index), QUVAX_LDT_LENS_INFO, index, &info,
                                      sizeof info)) {
       return Refused(*refused);
     }
-  } else if (auto refused = reference.Set("\"" + lens + "\" at " + std::to_string(index), ldt::kPropLensName, index,
+  } else if (auto refused = reference.Set("\"" + lens + "\" at " + std::to_string(index), QUVAX_LDT_LENS_NAME, index,
                                           lens.c_str(), static_cast<std::uint32_t>(lens.size() + 1))) {
     return Refused(*refused);
   }
@@ -294,7 +293,7 @@ int ZtaList(const QuvaxApi& api, std::uint32_t camera, const std::string& block_
       return UsageFailed("not INDEX[:VERSION]: " + text);
     }
     LensInfoRecord info;
-    if (auto refused = reference.Lens(ldt::kPropLensInfo, index, &info)) return Refused(*refused);
+    if (auto refused = reference.Lens(QUVAX_LDT_LENS_INFO, index, &info)) return Refused(*refused);
     if (Name(info).empty()) return Failed("the camera holds no lens at index " + std::to_string(index));
     // Focal length 0: the item stands for the lens at any wide end.
     items.push_back(MakeZtaListItem(info.lens_id_data_code >> 16, 0, ZtaExtenderCode(info),
@@ -317,7 +316,7 @@ int Zta(const QuvaxApi& api, std::uint32_t camera, const std::string& block_path
   if (auto refused = OpenCamera(reference, camera, block)) return Refused(*refused);
   if (auto refused = HandZtaList(reference, list, list_path)) return Refused(*refused);
   LensInfoRecord info;
-  if (auto refused = reference.Lens(ldt::kPropLensInfo, index, &info)) return Refused(*refused);
+  if (auto refused = reference.Lens(QUVAX_LDT_LENS_INFO, index, &info)) return Refused(*refused);
   if (Name(info).empty()) return Failed("the camera holds no lens at index " + std::to_string(index));
   if (!quvax::tools::MakeFoldersFor(out, &error)) return Failed(error);
   const std::uint32_t built = api.GetCameraZTA(info, out.c_str());
@@ -337,7 +336,7 @@ int File(const QuvaxApi& api, const std::string& path, const std::optional<std::
   if (auto refused = reference.Lenses(kMaster, &lenses)) return Refused(*refused);
   PrintLenses(("master lenses of " + path).c_str(), lenses);
   if (!camera) return 0;
-  if (auto refused = reference.Set(Hex(*camera), ldt::kPropCameraModel, 0, &*camera, sizeof *camera)) {
+  if (auto refused = reference.Set(Hex(*camera), QUVAX_LDT_CAMERA_MODEL, 0, &*camera, sizeof *camera)) {
     return Refused(*refused);
   }
   if (auto refused = reference.Lenses(kMaster, &lenses)) return Refused(*refused);

@@ -54,7 +54,9 @@ int RunInfo(const QuvaxApi& api) {
       continue;
     }
     unsigned char description[64] = {};
-    table.Row("QuvaxGetPropertyDesc(" + k + ", " + Hex(0x1002) + ")", api.GetPropertyDesc(ref, 0x1002, description));
+    // Any id: no kind describes its properties.
+    table.Row("QuvaxGetPropertyDesc(" + k + ", " + Hex(QUVAX_LDT_LENS_COUNT) + ")",
+              api.GetPropertyDesc(ref, QUVAX_LDT_LENS_COUNT, description));
     table.Row("QuvaxReflectProperty(" + k + ")", api.ReflectProperty(ref));
     table.Row("QuvaxRetain(" + k + ")", api.Retain(ref));
     table.Row("QuvaxRelease(" + k + ")", api.Release(ref));
@@ -179,7 +181,7 @@ int RunZta(const QuvaxApi& api, const std::string& code_text, const std::string&
   const std::string call = "QuvaxGetCameraZTA(data code " + std::to_string(code) + ", OUT)";
   const std::uint32_t answer = table.Row(call, api.GetCameraZTA(info, destination.c_str()));
   std::printf("  OUT %s (%s)\n", destination.c_str(), Describe(SizeOf(destination)).c_str());
-  if (answer == kErrNotReady) {
+  if (answer == QUVAX_ERR_NOT_READY) {
     std::printf("  no camera data: the collect table loads when an '.LDT' reference receives the camera's ZTA list\n");
   }
   table.Row("QuvaxTerminate()", api.Terminate());
@@ -201,11 +203,11 @@ int RunLenses(const QuvaxApi& api) {
   std::uint32_t count = 0;
   std::uint32_t downloaded_count = 0;
   for (std::uint32_t index = 0;; ++index) {
-    std::uint8_t record[tov::kLensRecordSize];
-    if (api.GetPropertyData(ref, tov::kPropLensRecord, index, 0, 0, sizeof record, record) != 0) break;
+    std::uint8_t record[QUVAX_TOV_LENS_RECORD_SIZE];
+    if (api.GetPropertyData(ref, QUVAX_TOV_LENS_RECORD, index, 0, 0, sizeof record, record) != 0) break;
     const LensDictionaryRecord lens = tov::ReadLensRecord(record);
     std::uint32_t downloaded = 0;
-    api.GetPropertyData(ref, tov::kPropDownloaded, lens.lens_id, lens.wide_end, lens.tele_end, sizeof downloaded,
+    api.GetPropertyData(ref, QUVAX_TOV_DOWNLOADED, lens.lens_id, lens.wide_end, lens.tele_end, sizeof downloaded,
                         &downloaded);
     downloaded_count += downloaded != 0;
     std::printf("%-5u 0x%04X %5u %5u %5u  %-40s %s\n", index, lens.lens_id, lens.wide_end, lens.tele_end,
