@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the host's exchanges with the library on its built-in data, in a fresh
 # data root; builds first when needed. --windows: the real DLL under Wine.
-#   scripts/demo.sh [--windows]               the whole tour
-#   scripts/demo.sh [--windows] COMMAND ...   one host command
+# The data root (a Wine prefix with --windows) is named first and removed at
+# the end; --keep keeps it.
+#   scripts/demo.sh [--windows] [--keep]               the whole tour
+#   scripts/demo.sh [--windows] [--keep] COMMAND ...   one host command
 # "zta [CODE]" first leaves a per-lens source file for the data code (default
 # 8719) in the default download folder, as the host's download would, then
 # has the library build the lens's camera ZTA data file from it.
@@ -10,8 +12,18 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$QUVAX_TOP"
 
-if [ "${1:-}" = "--windows" ]; then
+windows=0
+keep=0
+while [ $# -gt 0 ]; do
+  case $1 in
+    --windows) windows=1 ;;
+    --keep) keep=1 ;;
+    *) break ;;
+  esac
   shift
+done
+
+if [ $windows -eq 1 ]; then
   if [ ! -e build-win32/bin/Quvax.dll ] || [ ! -e build-win32/bin/quvax-host.exe ] ||
      [ ! -e build-win32/bin/quvax-zta-source.exe ]; then
     ensure_packages cmake make libgtest-dev python3
@@ -19,28 +31,41 @@ if [ "${1:-}" = "--windows" ]; then
     configure_windows_build >/dev/null
   fi
   prepare_wine_prefix
+  if [ $keep -eq 1 ]; then
+    trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+  fi
   host() { wine build-win32/bin/quvax-host.exe "$@"; }
   zta_source() { wine build-win32/bin/quvax-zta-source.exe "$@"; }
-  data_folder="$WINEPREFIX/drive_c/ProgramData/Ostrel_Inc_QM/KAVU"
-  downloads="$WINEPREFIX/drive_c/Users/Public/Documents/Ostrel/Pelorix/Downloads"
+  # Wine's own folders differ in case from the drive paths ("users").
+  unix_path() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+  root=$WINEPREFIX
+  where="data root (the Wine prefix, WINEPREFIX)"
 else
   if [ ! -x build/bin/quvax-host ] || [ ! -e build/bin/libquvax.so ] || [ ! -x build/bin/quvax-zta-source ]; then
     ensure_packages cmake g++ make libgtest-dev libbenchmark-dev python3
     configure_and_build build >/dev/null
   fi
-  root=$(mktemp -d)
-  trap 'rm -rf "$root"' EXIT
+  root=$(mktemp -d "${TMPDIR:-/tmp}/quvax-demo.XXXXXX")
+  if [ $keep -eq 0 ]; then
+    trap 'rm -rf "$root"' EXIT
+  fi
   export QUVAX_ROOT="$root"
   host() { build/bin/quvax-host "$@"; }
   zta_source() { build/bin/quvax-zta-source "$@"; }
-  data_folder="$root/drive_c/ProgramData/Ostrel_Inc_QM/KAVU"
-  downloads="$root/drive_c/Users/Public/Documents/Ostrel/Pelorix/Downloads"
+  unix_path() { printf '%s\n' "$root/drive_c/${1#C:/}"; }
+  where="data root (QUVAX_ROOT)"
 fi
+if [ $keep -eq 1 ]; then
+  echo "$where: $root (kept)"
+else
+  echo "$where: $root (removed at the end; --keep keeps it)"
+fi
+downloads_path="C:/Users/Public/Documents/Ostrel/Pelorix/Downloads"
 
 # The camera ZTA data file of the lens with data code $1, from a source file
 # generated into the default download folder.
 camera_zta() {
-  zta_source "$1" "C:/Users/Public/Documents/Ostrel/Pelorix/Downloads/$1.bin"
+  zta_source "$1" "$downloads_path/$1.bin"
   host zta "$1" "C:/Users/Public/Documents/camera.zta"
 }
 
@@ -61,10 +86,10 @@ ldt_exchange() {
   variant=$(host ldt master "$camera" | tr -d '\r' | awk '$3 == 5913 && !found { print "#" $1; found = 1 }')
   host ldt set "$camera" "$block" 0 "Tele 600mm f5.6" | sed -n 1,1p
   host ldt set "$camera" "$block" 1 "$variant" | sed -n 1,2p
-  zta_source 5913 "$docs/Ostrel/Pelorix/Downloads/5913.bin" --version 12 >/dev/null
+  zta_source 5913 "$downloads_path/5913.bin" --version 12 >/dev/null
   echo "-- the variant's file downloaded, not yet the lens's own"
   host ldt show "$camera" "$block"
-  zta_source 7289 "$docs/Ostrel/Pelorix/Downloads/7289.bin" --version 12 >/dev/null
+  zta_source 7289 "$downloads_path/7289.bin" --version 12 >/dev/null
   echo "-- both downloaded (version 12)"
   if [ "${2:-}" != "zta" ]; then
     host ldt show "$camera" "$block"
@@ -85,22 +110,20 @@ if [ $# -gt 0 ]; then
   exit $?
 fi
 
-mkdir -p "$data_folder" "$downloads"
 log "references of each kind"
 host info
 log "the lens dictionary (built-in records)"
 host dictionary | sed -n 1,6p
 echo "  ..."
-log "initialisation with an empty data folder"
+log "initialisation without a data folder"
 host init
 log "the '.TOV' lens list, with one per-lens file downloaded"
-code=$(host lenses | awk 'NR == 2 { print $5 }')
-printf 'downloaded file %s/%s.bin\n' "$downloads" "$code"
-printf 'per-lens file\n' > "$downloads/$code.bin"
+zta_source 8719 "$downloads_path/8719.bin" | sed -n 1p
 host lenses | sed -n 1,4p
+host lenses | tr -d '\r' | awk '$5 == 8719'
 host lenses | tail -1
-log "a camera ZTA data file from a generated per-lens source file"
-camera_zta 8719
+log "a camera ZTA data file from a generated per-lens source file (no collect table yet: the build answers 2)"
+camera_zta 8719 || echo "  (quvax-host zta exited $?: the collect table loads with the 3900 Ex exchange below)"
 log "the '.AUM' exchange with a camera: generated containers A and B, ZTA list and CAMZTA files"
 camera="C:/Users/Public/Documents/camera"
 sample=$(host aum sample "$camera" | tr -d '\r')
@@ -115,6 +138,6 @@ host aum image --container-b "$camera/container-b.bin" --container-a "$camera/co
 host aum possessed | tr -d '\r' | sed -n '/^Detect/,/possessed lenses/p'
 log "the '.LDT' exchange with a camera of the 3500 generation (0x3012)"
 ldt_exchange 0x3012
-rm -f "$downloads/5913.bin" "$downloads/7289.bin"
+rm -f "$(unix_path "$downloads_path/5913.bin")" "$(unix_path "$downloads_path/7289.bin")"
 log "the '.LDT' exchange with a 3900 Ex camera (0x4001), its ZTA list and a camera ZTA data file"
 ldt_exchange 0x4001 zta

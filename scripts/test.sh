@@ -35,4 +35,8 @@ configure_windows_build -DQUVAX_WERROR=ON
 
 log "demo"
 scripts/demo.sh >/dev/null
+# With --keep the demo leaves the data root it names.
+kept=$(scripts/demo.sh --keep info | sed -n '1s/^data root (QUVAX_ROOT): \(.*\) (kept)$/\1/p')
+[ -n "$kept" ] && [ -d "$kept" ] || { echo "scripts/demo.sh --keep named no data root it kept" >&2; exit 1; }
+rm -rf "$kept"
 log "all suites passed"

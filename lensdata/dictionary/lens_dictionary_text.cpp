@@ -117,21 +117,17 @@ std::string Printed(const char* format, ...) {
   return text;
 }
 
-}  // namespace
-
-std::uint32_t ParseNumberField(std::string field) { return ReadNumberField(field).value; }
-
-void ParseLensDictionaryText(const std::uint8_t* data, std::size_t size, LensRecordList* out) {
+// Cuts the text into lines at each line feed and each line into its comma
+// separated fields, tabs dropped; calls line(fields, number from 1) for
+// every line, the last one also without a line feed.
+template <typename Line>
+void ForEachTextLine(const std::uint8_t* data, std::size_t size, Line line) {
   std::vector<std::string> fields;
   std::string current;
+  std::size_t number = 1;
   auto end_line = [&] {
-    if (!fields.empty()) {
-      fields.push_back(std::move(current));
-      LensDictionaryRecord record;
-      if (fields[0].empty() || fields[0][0] != '/') {
-        if (BuildTextRecord(fields, &record)) out->push_back(record);
-      }
-    }
+    fields.push_back(std::move(current));
+    line(fields, number++);
     fields.clear();
     current.clear();
   };
@@ -147,7 +143,63 @@ void ParseLensDictionaryText(const std::uint8_t* data, std::size_t size, LensRec
       current += c;
     }
   }
-  end_line();
+  if (size == 0 || data[size - 1] != '\n') end_line();
+}
+
+bool IsCommentLine(const std::vector<std::string>& fields) { return !fields[0].empty() && fields[0][0] == '/'; }
+
+bool IsBlank(const std::string& field) {
+  for (char c : field) {
+    if (!IsSpace(c)) return false;
+  }
+  return true;
+}
+
+// A number field holding one number and nothing else, blanks aside.
+bool IsWholeNumber(const std::string& field) {
+  std::size_t i = 0, end = field.size();
+  while (i < end && IsSpace(field[i])) ++i;
+  while (end > i && IsSpace(field[end - 1])) --end;
+  const bool hex = end - i > 2 && field[i] == '0' && field[i + 1] == 'x';
+  if (hex) i += 2;
+  if (i == end) return false;
+  for (; i < end; ++i) {
+    if (hex ? HexDigit(field[i]) < 0 : field[i] < '0' || field[i] > '9') return false;
+  }
+  return ReadNumberField(field).valid;
+}
+
+}  // namespace
+
+std::uint32_t ParseNumberField(std::string field) { return ReadNumberField(field).value; }
+
+void ParseLensDictionaryText(const std::uint8_t* data, std::size_t size, LensRecordList* out) {
+  ForEachTextLine(data, size, [&](const std::vector<std::string>& fields, std::size_t) {
+    LensDictionaryRecord record;
+    if (fields.size() > 1 && !IsCommentLine(fields) && BuildTextRecord(fields, &record)) out->push_back(record);
+  });
+}
+
+bool ParseWrittenLensText(const std::uint8_t* data, std::size_t size, LensRecordList* out, std::size_t* bad_line) {
+  constexpr LensTextField kNumbers[] = {kLensTextLensId, kLensTextTeleEnd, kLensTextWideEnd, kLensTextFlags,
+                                        kLensTextDataCode};
+  *bad_line = 0;
+  ForEachTextLine(data, size, [&](const std::vector<std::string>& fields, std::size_t number) {
+    if (*bad_line != 0 || (fields.size() == 1 && IsBlank(fields[0])) || IsCommentLine(fields)) return;
+    LensDictionaryRecord record;
+    bool good = fields.size() <= kLensTextFieldsWritten && BuildTextRecord(fields, &record);
+    for (LensTextField f : kNumbers) good = good && IsWholeNumber(fields[f]);
+    if (good && fields.size() > kLensTextDataVersion) {
+      good = IsWholeNumber(fields[kLensTextDataVersion]);
+      record.data_version = ReadNumberField(fields[kLensTextDataVersion]).value;
+    }
+    if (good) {
+      out->push_back(record);
+    } else {
+      *bad_line = number;
+    }
+  });
+  return *bad_line == 0;
 }
 
 std::string FormatLensText(const LensRecordList& records) {

@@ -33,5 +33,12 @@ std::uint32_t ParseNumberField(std::string field);
 // does not read) are skipped; the rest are kept.
 void ParseLensDictionaryText(const std::uint8_t* data, std::size_t size, LensRecordList* out);
 
+// The records of a text in the form FormatLensText writes, read strictly for
+// the tools: the data version taken where a line carries it (0 where not),
+// comment lines ("/...") and blank lines passed over, and every other line
+// a whole record. False at the first line that is not, its number (from 1)
+// in bad_line; the records before it are kept.
+bool ParseWrittenLensText(const std::uint8_t* data, std::size_t size, LensRecordList* out, std::size_t* bad_line);
+
 // The records as lines of the text form, the data version appended.
 std::string FormatLensText(const LensRecordList& records);

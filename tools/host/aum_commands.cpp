@@ -1,18 +1,14 @@
 #include "tools/host/aum_commands.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "framework/byte_order.h"
-#include "framework/whole_file.h"
 #include "interface/aum/aum_parser.h"
-#include "interface/aum/aum_properties.h"
 #include "interface/aum/lens_status_list.h"
 #include "interface/aum/possession_list.h"
 #include "interface/maintenance/data_folder.h"
-#include "platform/file.h"
 #include "platform/module.h"
+#include "tools/common/tool_files.h"
 #include "tools/host/aum_sample.h"
 #include "tools/host/host_output.h"
 
@@ -33,35 +29,42 @@ struct AumOptions {
   bool all = false;                 // every status record, not only those with a status
 };
 
-bool ParseNumber(const std::string& text, std::uint32_t* value) {
-  char* end = nullptr;
-  const unsigned long number = std::strtoul(text.c_str(), &end, 0);
-  if (text.empty() || *end != '\0' || number > 0xFFFFFFFFul) return false;
-  *value = static_cast<std::uint32_t>(number);
-  return true;
-}
+using quvax::tools::ParseU32;
 
-bool ParseOptions(const std::vector<std::string>& args, AumOptions* options) {
+constexpr const char* kValueOptions[] = {"--camera", "--container-a", "--container-b", "--zta-list", "--want", "--files"};
+
+// False with the word it could not take in error.
+bool ParseOptions(const std::vector<std::string>& args, AumOptions* options, std::string* error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool has_value = i + 1 < args.size();
-    if (arg == "--camera" && has_value) {
-      if (!ParseNumber(args[++i], &options->camera)) return false;
-    } else if (arg == "--container-a" && has_value) {
+    bool takes_value = false;
+    for (const char* option : kValueOptions) takes_value = takes_value || arg == option;
+    if (takes_value && !has_value) {
+      *error = "option " + arg + " needs a value";
+      return false;
+    }
+    if (arg == "--camera") {
+      if (!ParseU32(args[++i], &options->camera)) {
+        *error = "bad camera id: " + args[i] + " (a camera model id such as 0x3156)";
+        return false;
+      }
+    } else if (arg == "--container-a") {
       options->container_a = args[++i];
-    } else if (arg == "--container-b" && has_value) {
+    } else if (arg == "--container-b") {
       options->container_b = args[++i];
-    } else if (arg == "--zta-list" && has_value) {
+    } else if (arg == "--zta-list") {
       options->zta_list = args[++i];
-    } else if (arg == "--want" && has_value) {
+    } else if (arg == "--want") {
       options->wanted.push_back(args[++i]);
-    } else if (arg == "--files" && has_value) {
+    } else if (arg == "--files") {
       options->files = args[++i];
     } else if (arg == "--status-only") {
       options->status_only = true;
     } else if (arg == "--all") {
       options->all = true;
     } else if (arg.rfind("--", 0) == 0) {
+      *error = "unknown option: " + arg;
       return false;
     } else if (options->action.empty()) {
       options->action = arg;
@@ -69,13 +72,11 @@ bool ParseOptions(const std::vector<std::string>& args, AumOptions* options) {
       options->words.push_back(arg);
     }
   }
+  if (options->action.empty()) *error = "aum needs an action (quvax-host aum help lists them)";
   return !options->action.empty();
 }
 
-int Failed(const std::string& what, std::uint32_t code) {
-  std::fprintf(stderr, "quvax-host: %s answered %u: %s\n", what.c_str(), code, ResultMeaning(code));
-  return 1;
-}
+int Failed(const std::string& what, std::uint32_t code) { return LibraryFailed(what, code); }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -116,7 +117,11 @@ class AumReference {
   explicit AumReference(const QuvaxApi& api) : api_(api) {}
   ~AumReference() { Close(); }
 
+  // The data folder is made first: releasing a reference whose possessed
+  // lenses were loaded saves them there.
   bool Open(std::uint32_t camera) {
+    std::string error;
+    if (!quvax::tools::MakeFolders(DataFolderPath(""), &error)) return HostFailed(error) == 0;
     table_.Header(("'.AUM' reference for camera " + Hex(camera)).c_str());
     const std::uint32_t initialised = table_.Row("QuvaxInitialize()", api_.Initialize());
     if (initialised != 0) return Failed("QuvaxInitialize", initialised) == 0;
@@ -139,18 +144,24 @@ class AumReference {
                       api_.SetPropertyData(ref_, prop, param, 0, 0, static_cast<std::uint32_t>(size), data));
   }
   bool SetFile(std::uint32_t prop, std::uint32_t param, const std::string& path) {
-    WholeFile file;
-    const std::uint32_t read = ReadWholeFile(path.c_str(), &file);
-    if (read != 0) return Failed("reading " + path, read) == 0;
-    const std::uint32_t set = Set(prop, param, file.bytes.data(), file.bytes.size(), FileLabel(path));
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!quvax::tools::ReadInput(path, &bytes, &error)) return HostFailed(error) == 0;
+    const std::uint32_t set = Set(prop, param, bytes.data(), bytes.size(), FileLabel(path));
     return set == 0 || Failed("QuvaxSetPropertyData(" + Hex(prop) + ")", set) == 0;
   }
-  // Container B before A, so that A's rebuild of the status list sees both; then the ZTA list.
+  // Only setting container A and the full ZTA list rebuild the status list.
+  // A full list goes last, so that its rebuild sees both containers, and B
+  // before A for A's; a statuses-only list goes first, so that A's rebuild
+  // shows the statuses it set.
   bool GiveCameraData(const AumOptions& options) {
-    if (!options.container_b.empty() && !SetFile(aum::kPropContainerB, 0, options.container_b)) return false;
-    if (!options.container_a.empty() && !SetFile(aum::kPropContainerA, 0, options.container_a)) return false;
-    if (!options.zta_list.empty() && !SetFile(aum::kPropCameraZtaList, options.status_only ? 1 : 0, options.zta_list)) {
-      return false;
+    const bool list = !options.zta_list.empty();
+    if (list && options.status_only && !SetFile(QUVAX_AUM_CAMERA_ZTA_LIST, QUVAX_AUM_ZTA_STATUS_ONLY, options.zta_list)) return false;
+    if (!options.container_b.empty() && !SetFile(QUVAX_AUM_CONTAINER_B, 0, options.container_b)) return false;
+    if (!options.container_a.empty() && !SetFile(QUVAX_AUM_CONTAINER_A, 0, options.container_a)) return false;
+    if (list && !options.status_only && !SetFile(QUVAX_AUM_CAMERA_ZTA_LIST, 0, options.zta_list)) return false;
+    if (list && options.status_only && options.container_a.empty()) {
+      std::printf("  (the camera statuses show once the status list is rebuilt: give --container-a too)\n");
     }
     return true;
   }
@@ -194,13 +205,13 @@ int RunStatus(const QuvaxApi& api, const AumOptions& options) {
   AumReference ref(api);
   if (!ref.Open(options.camera) || !ref.GiveCameraData(options)) return 1;
   std::uint32_t count = 0;
-  if (!ref.U32(aum::kPropStatusCount, &count)) return 1;
+  if (!ref.U32(QUVAX_AUM_STATUS_COUNT, &count)) return 1;
   std::printf("\n%-5s %-22s %-20s %-10s  %s\n", "index", "status1", "status2", "flags", "display name");
   std::uint32_t shown = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
-    std::uint8_t bytes[kLensStatusRecordSize];
-    const std::uint32_t answer = ref.Data(aum::kPropStatusRecord, i, bytes, sizeof bytes);
-    if (answer != 0) return Failed("QuvaxGetPropertyData(0x2025, " + std::to_string(i) + ")", answer);
+    std::uint8_t bytes[QUVAX_AUM_STATUS_RECORD_SIZE];
+    const std::uint32_t answer = ref.Data(QUVAX_AUM_STATUS_RECORD, i, bytes, sizeof bytes);
+    if (answer != 0) return Failed("QuvaxGetPropertyData(" + Hex(QUVAX_AUM_STATUS_RECORD) + ", " + std::to_string(i) + ")", answer);
     LensStatusRecord record{};
     ByteReader in(bytes, sizeof bytes);
     ReadLensStatusRecord(&in, &record);
@@ -213,85 +224,113 @@ int RunStatus(const QuvaxApi& api, const AumOptions& options) {
   return 0;
 }
 
-bool ShowPossessed(AumReference& ref) {
+bool ShowPossessed(AumReference& ref, PossessionFileContent* shown) {
   std::vector<std::string> names;
   std::uint32_t camera = 0, download = 0, changed = 0;
-  if (!ref.Texts(aum::kPropPossessedLenses, &names) || !ref.U32(aum::kPropDetectFromCamera, &camera) ||
-      !ref.U32(aum::kPropDetectFromDownload, &download) || !ref.U32(aum::kPropPossessionChanged, &changed)) {
+  if (!ref.Texts(QUVAX_AUM_POSSESSED_LENSES, &names) || !ref.U32(QUVAX_AUM_DETECT_FROM_CAMERA, &camera) ||
+      !ref.U32(QUVAX_AUM_DETECT_FROM_DOWNLOAD, &download) || !ref.U32(QUVAX_AUM_POSSESSION_CHANGED, &changed)) {
     return false;
   }
-  std::printf("\nDetectLensFromCamera %u, DetectLensFromDownload %u, changed %u\n", camera, download, changed);
+  std::printf("\nDetectLensFromCamera %d, DetectLensFromDownload %d, changed %u\n", static_cast<std::int32_t>(camera),
+              static_cast<std::int32_t>(download), changed);
   for (std::size_t i = 0; i < names.size(); ++i) std::printf("  %-3zu %s\n", i, names[i].c_str());
   std::printf("%zu possessed lenses\n\n", names.size());
+  shown->detect_from_camera = static_cast<std::int32_t>(camera);
+  shown->detect_from_download = static_cast<std::int32_t>(download);
+  shown->names = std::move(names);
   return true;
 }
 
-// The list as it stands, then the reference released (which saves it) and the file it left.
-int ShowAndSavePossessed(AumReference& ref) {
-  if (!ShowPossessed(ref)) return 1;
+// The list as it stands, then the reference released (which saves it) and
+// whether the file holds that list now. The library reports no failure of
+// its save, so the host reads the file back; a change that did not reach it
+// fails the command.
+int ShowAndSavePossessed(AumReference& ref, bool changed) {
+  PossessionFileContent shown;
+  if (!ShowPossessed(ref, &shown)) return 1;
   ref.Close();
-  WholeFile file;
-  if (ReadWholeFile(DataFolderPath(kPossessionFile).c_str(), &file) == 0) {
-    std::printf("%s: %zu bytes\n", kPossessionFile, file.bytes.size());
+  const std::string path = DataFolderPath(kPossessionFile);
+  const std::string expected = FormatPossessionText(shown);
+  std::vector<std::uint8_t> saved;
+  std::string error;
+  if (!quvax::tools::ReadInput(path, &saved, &error)) {
+    const std::string cause = quvax::tools::MissingFileCause(path);
+    error = "cannot save the possessed lenses to " + path + ": " + (cause.empty() ? error : cause);
+  } else if (std::string(saved.begin(), saved.end()) != expected) {
+    error = "the possessed lenses were not saved: " + path + " does not hold the list above";
   } else {
-    std::printf("%s: not written\n", kPossessionFile);
+    std::printf("%s: %zu bytes, the list above\n", kPossessionFile, saved.size());
+    return 0;
   }
-  return 0;
+  HostFailed(error);
+  return changed ? 1 : 0;
 }
 
 int RunPossessed(const QuvaxApi& api, const AumOptions& options) {
   const std::string what = options.words.empty() ? "show" : options.words[0];
   const std::vector<std::string> names(options.words.begin() + (options.words.empty() ? 0 : 1), options.words.end());
-  if (what != "show" && what != "add" && what != "set") return Failed("aum possessed " + what, 96);
+  if (what != "show" && what != "add" && what != "set") {
+    return UsageFailed("unknown aum possessed action: " + what + " (show, add NAME... or set NAME...)");
+  }
+  if (what == "show" && !names.empty()) return UsageFailed("aum possessed show takes no names");
+  if (what == "add" && names.empty()) return UsageFailed("aum possessed add needs a NAME");
   AumReference ref(api);
   if (!ref.Open(options.camera)) return 1;
   if (what == "add") {
     for (const std::string& name : names) {
-      const std::uint32_t answer = ref.Set(aum::kPropLensName, 0, name.c_str(), name.size() + 1, Quoted(name));
-      if (answer != 0) return Failed("QuvaxSetPropertyData(0x40D)", answer);
+      const std::uint32_t answer = ref.Set(QUVAX_AUM_LENS_NAME, 0, name.c_str(), name.size() + 1, Quoted(name));
+      if (answer != 0) return Failed("QuvaxSetPropertyData(" + Hex(QUVAX_AUM_LENS_NAME) + ")", answer);
     }
+    std::uint32_t camera = 0;
+    if (!ref.U32(QUVAX_AUM_DETECT_FROM_CAMERA, &camera)) return 1;
+    if (camera == 0) std::printf("  (DetectLensFromCamera is 0: the library adds no name through 0x40D)\n");
   } else if (what == "set") {
-    const std::uint32_t answer = ref.SetTexts(aum::kPropPossessedLenses, names, std::to_string(names.size()) + " names");
-    if (answer != 0) return Failed("QuvaxSetPropertyData(0x2020)", answer);
+    const std::uint32_t answer = ref.SetTexts(QUVAX_AUM_POSSESSED_LENSES, names, std::to_string(names.size()) + " names");
+    if (answer != 0) return Failed("QuvaxSetPropertyData(" + Hex(QUVAX_AUM_POSSESSED_LENSES) + ")", answer);
   }
-  return ShowAndSavePossessed(ref);
+  return ShowAndSavePossessed(ref, what != "show");
 }
 
 int RunSwitch(const QuvaxApi& api, const AumOptions& options) {
-  std::uint32_t value = 0;
-  if (options.words.size() != 2 || (options.words[0] != "camera" && options.words[0] != "download") ||
-      !ParseNumber(options.words[1], &value)) {
-    return Failed("aum switch", 96);
+  if (options.words.size() != 2) return UsageFailed("usage: quvax-host aum switch camera|download 0|1");
+  if (options.words[0] != "camera" && options.words[0] != "download") {
+    return UsageFailed("unknown switch: " + options.words[0] + " (camera or download)");
   }
+  if (options.words[1] != "0" && options.words[1] != "1") {
+    return UsageFailed("aum switch " + options.words[0] + " takes 0 or 1, not " + options.words[1]);
+  }
+  const std::uint32_t value = options.words[1] == "1" ? 1 : 0;
   AumReference ref(api);
   if (!ref.Open(options.camera)) return 1;
-  const std::uint32_t prop = options.words[0] == "camera" ? aum::kPropDetectFromCamera : aum::kPropDetectFromDownload;
+  const std::uint32_t prop = options.words[0] == "camera" ? QUVAX_AUM_DETECT_FROM_CAMERA : QUVAX_AUM_DETECT_FROM_DOWNLOAD;
   // Asking the size loads the list, so the switch is saved with it.
   std::uint32_t size = 0;
   ref.Size(prop, 0, &size);
   const std::uint32_t answer = ref.Set(prop, 0, &value, sizeof value, std::to_string(value));
   if (answer != 0) return Failed("QuvaxSetPropertyData(" + Hex(prop) + ")", answer);
-  return ShowAndSavePossessed(ref);
+  return ShowAndSavePossessed(ref, true);
 }
 
 int RunDetect(const QuvaxApi& api, const AumOptions& options) {
   AumReference ref(api);
   if (!ref.Open(options.camera)) return 1;
   std::uint32_t size = 0;
-  ref.Size(aum::kPropPossessedLenses, 0, &size);  // the list as the file has it
-  // The detection's property has no data: it answers 7 once it has run.
-  const std::uint32_t answer = ref.Data(aum::kPropDetectDownloads, 0, nullptr, 0);
-  std::printf("  download detection (0x2027) answered %u: %s\n", answer, ResultMeaning(answer));
-  return ShowAndSavePossessed(ref);
+  ref.Size(QUVAX_AUM_POSSESSED_LENSES, 0, &size);  // the list as the file has it
+  // The detection's property has no data: its data query runs it and
+  // answers 7, its one answer.
+  const std::uint32_t answer = ref.Data(QUVAX_AUM_DETECT_DOWNLOADS, 0, nullptr, 0);
+  if (answer != QUVAX_ERR_NOT_SUPPORTED) return Failed("QuvaxGetPropertyData(" + Hex(QUVAX_AUM_DETECT_DOWNLOADS) + ")", answer);
+  std::printf("  download detection (%s) ran\n", Hex(QUVAX_AUM_DETECT_DOWNLOADS).c_str());
+  return ShowAndSavePossessed(ref, true);
 }
 
 bool ShowSlots(AumReference& ref, std::vector<std::string>* names) {
-  if (!ref.Texts(aum::kPropCameraSlots, names)) return false;
+  if (!ref.Texts(QUVAX_AUM_CAMERA_SLOTS, names)) return false;
   std::printf("\n%-4s %-8s %s\n", "slot", "file", "display name");
   for (std::uint32_t i = 0; i < names->size(); ++i) {
     std::uint32_t size = 0;
-    const std::uint32_t answer = ref.Size(aum::kPropSlotFile, i, &size);
-    if (answer != 0) return Failed("QuvaxGetPropertySize(0x2029, " + std::to_string(i) + ")", answer) == 0;
+    const std::uint32_t answer = ref.Size(QUVAX_AUM_SLOT_FILE, i, &size);
+    if (answer != 0) return Failed("QuvaxGetPropertySize(" + Hex(QUVAX_AUM_SLOT_FILE) + ", " + std::to_string(i) + ")", answer) == 0;
     std::printf("%-4u %-8u %s\n", i, size, (*names)[i].empty() ? "(none)" : (*names)[i].c_str());
   }
   std::printf("%zu camera slots\n\n", names->size());
@@ -301,23 +340,24 @@ bool ShowSlots(AumReference& ref, std::vector<std::string>* names) {
 // Each slot's file as the library hands it out, into dir/slot-NN.bin; a
 // slot whose file cannot be had is reported and the others still written.
 int WriteSlotFiles(AumReference& ref, std::size_t slots, const std::string& dir) {
-  MakeFolders(dir);
+  std::string error;
+  if (!quvax::tools::MakeFolders(dir, &error)) return HostFailed(error);
   int status = 0;
   for (std::uint32_t i = 0; i < slots; ++i) {
     std::uint32_t size = 0;
-    ref.Size(aum::kPropSlotFile, i, &size);
+    std::uint32_t answer = ref.Size(QUVAX_AUM_SLOT_FILE, i, &size);
+    if (answer != 0) return Failed("QuvaxGetPropertySize(" + Hex(QUVAX_AUM_SLOT_FILE) + ", " + std::to_string(i) + ")", answer);
     std::vector<std::uint8_t> file(size);
-    const std::uint32_t answer = ref.Data(aum::kPropSlotFile, i, file.data(), file.size());
+    answer = ref.Data(QUVAX_AUM_SLOT_FILE, i, file.data(), file.size());
     char name[32];
     std::snprintf(name, sizeof name, "/slot-%02u.bin", i);
     if (answer != 0) {
-      status = Failed("QuvaxGetPropertyData(0x2029, " + std::to_string(i) + ")", answer);
+      status = Failed("QuvaxGetPropertyData(" + Hex(QUVAX_AUM_SLOT_FILE) + ", " + std::to_string(i) + ")", answer);
     } else if (file.empty()) {
       std::printf("  slot %u: nothing to write\n", i);
     } else {
       const std::string path = dir + name;
-      const std::uint32_t written = WriteWholeFile(path.c_str(), file.data(), file.size());
-      if (written != 0) return Failed("writing " + path, written);
+      if (!quvax::tools::WriteOutput(path, file, &error)) return HostFailed(error);
       std::printf("  slot %u: %s (%zu bytes)\n", i, path.c_str(), file.size());
     }
   }
@@ -325,10 +365,7 @@ int WriteSlotFiles(AumReference& ref, std::size_t slots, const std::string& dir)
 }
 
 int RunSlots(const QuvaxApi& api, const AumOptions& options) {
-  if (options.zta_list.empty()) {
-    std::fprintf(stderr, "quvax-host: aum slots needs the camera's ZTA list (--zta-list FILE)\n");
-    return 2;
-  }
+  if (options.zta_list.empty()) return UsageFailed("aum slots needs the camera's ZTA list (--zta-list FILE)");
   AumReference ref(api);
   if (!ref.Open(options.camera) || !ref.GiveCameraData(options)) return 1;
   std::vector<std::string> names;
@@ -336,8 +373,8 @@ int RunSlots(const QuvaxApi& api, const AumOptions& options) {
   if (!options.wanted.empty()) {
     std::string what;
     for (const std::string& name : options.wanted) what += (what.empty() ? "" : ", ") + Quoted(name);
-    const std::uint32_t answer = ref.SetTexts(aum::kPropCameraSlots, options.wanted, what);
-    if (answer != 0) return Failed("QuvaxSetPropertyData(0x2028)", answer);
+    const std::uint32_t answer = ref.SetTexts(QUVAX_AUM_CAMERA_SLOTS, options.wanted, what);
+    if (answer != 0) return Failed("QuvaxSetPropertyData(" + Hex(QUVAX_AUM_CAMERA_SLOTS) + ")", answer);
     if (!ShowSlots(ref, &names)) return 1;
   }
   return options.files.empty() ? 0 : WriteSlotFiles(ref, names.size(), options.files);
@@ -347,19 +384,18 @@ int RunSlots(const QuvaxApi& api, const AumOptions& options) {
 // built-in master data is the loaded library's resource.
 bool GiveInProcess(DaxAsymmetryUMParser& parser, std::uint32_t prop, std::uint32_t param, const std::string& path) {
   if (path.empty()) return true;
-  WholeFile file;
-  const std::uint32_t read = ReadWholeFile(path.c_str(), &file);
-  if (read != 0) return Failed("reading " + path, read) == 0;
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!quvax::tools::ReadInput(path, &bytes, &error)) return HostFailed(error) == 0;
   const std::uint32_t set = CallTable().Row(
       "SetPropertyData(" + Hex(prop) + ", " + std::to_string(param) + ", " + FileLabel(path) + ")",
-      parser.SetPropertyData(prop, param, 0, 0, static_cast<std::uint32_t>(file.bytes.size()), file.bytes.data()));
+      parser.SetPropertyData(prop, param, 0, 0, static_cast<std::uint32_t>(bytes.size()), bytes.data()));
   return set == 0 || Failed("SetPropertyData(" + Hex(prop) + ")", set) == 0;
 }
 
 int RunImage(const LibraryLoader& library, const AumOptions& options) {
   if (options.container_b.empty() || options.words.size() != 1) {
-    std::fprintf(stderr, "quvax-host: aum image needs --container-b FILE and the file to write\n");
-    return 2;
+    return UsageFailed("usage: quvax-host aum image --container-b FILE [OPTIONS] OUT");
   }
   quvax::platform::SetModuleHandle(library.native_handle());
   CallTable table;
@@ -367,12 +403,14 @@ int RunImage(const LibraryLoader& library, const AumOptions& options) {
   DaxAsymmetryUMParser parser;
   const std::uint32_t made = table.Row("Initialize(" + Hex(options.camera) + ")", parser.Initialize(options.camera));
   if (made != 0) return Failed("Initialize", made);
-  if (!GiveInProcess(parser, aum::kPropContainerB, 0, options.container_b) ||
-      !GiveInProcess(parser, aum::kPropContainerA, 0, options.container_a) ||
-      !GiveInProcess(parser, aum::kPropCameraZtaList, options.status_only ? 1 : 0, options.zta_list)) {
+  if (!GiveInProcess(parser, QUVAX_AUM_CONTAINER_B, 0, options.container_b) ||
+      !GiveInProcess(parser, QUVAX_AUM_CONTAINER_A, 0, options.container_a) ||
+      !GiveInProcess(parser, QUVAX_AUM_CAMERA_ZTA_LIST, options.status_only ? QUVAX_AUM_ZTA_STATUS_ONLY : 0, options.zta_list)) {
     return 1;
   }
-  if (parser.CameraContainerB() == nullptr) return Failed("reading container B " + options.container_b, 83);
+  if (parser.CameraContainerB() == nullptr) {
+    return HostFailed("the library could not read container B from " + options.container_b);
+  }
   std::vector<std::uint8_t> image;
   const std::uint32_t built = table.Row("BuildCameraCorrectionImage()", parser.BuildCameraCorrectionImage(&image));
   if (built != 0) return Failed("BuildCameraCorrectionImage", built);
@@ -400,16 +438,16 @@ int RunImage(const LibraryLoader& library, const AumOptions& options) {
   std::printf("%zu entries, %u of %d lens blocks written (%u bytes each)\n", read.GetItemCount(), blocks,
               read.GetDataSetCount(), block_size);
   const std::string& out = options.words[0];
-  const std::uint32_t written = WriteWholeFile(out.c_str(), image.data(), image.size());
-  if (written != 0) return Failed("writing " + out, written);
+  std::string error;
+  if (!quvax::tools::WriteOutput(out, image, &error)) return HostFailed(error);
   std::printf("wrote %s (%zu bytes)\n", out.c_str(), image.size());
   return 0;
 }
 
 }  // namespace
 
-void PrintAumUsage() {
-  std::fprintf(stdout,
+void PrintAumUsage(std::FILE* out) {
+  std::fprintf(out,
                "usage: quvax-host aum ACTION [ARGS] [OPTIONS]\n"
                "actions:\n"
                "  status                 the lens status list for the camera\n"
@@ -437,22 +475,25 @@ void PrintAumUsage() {
 
 int RunAumCommand(const QuvaxApi& api, const LibraryLoader& library, const std::vector<std::string>& args) {
   AumOptions options;
-  if (!ParseOptions(args, &options)) {
-    PrintAumUsage();
-    return 2;
+  std::string error;
+  if (!ParseOptions(args, &options, &error)) return UsageFailed(error);
+  const std::string& action = options.action;
+  const bool no_words = options.words.empty();
+  if ((action == "status" || action == "detect" || action == "slots") && !no_words) {
+    return UsageFailed("aum " + action + " takes no " + options.words[0]);
   }
-  if (options.action == "status") return RunStatus(api, options);
-  if (options.action == "possessed") return RunPossessed(api, options);
-  if (options.action == "switch") return RunSwitch(api, options);
-  if (options.action == "detect") return RunDetect(api, options);
-  if (options.action == "slots") return RunSlots(api, options);
-  if (options.action == "image") return RunImage(library, options);
-  if (options.action == "sample" && options.words.size() == 1) {
+  if (action == "status") return RunStatus(api, options);
+  if (action == "possessed") return RunPossessed(api, options);
+  if (action == "switch") return RunSwitch(api, options);
+  if (action == "detect") return RunDetect(api, options);
+  if (action == "slots") return RunSlots(api, options);
+  if (action == "image") return RunImage(library, options);
+  if (action == "sample") {
+    if (options.words.size() != 1) return UsageFailed("usage: quvax-host aum sample DIR [--camera ID]");
     quvax::platform::SetModuleHandle(library.native_handle());
     return WriteAumSample(options.camera, options.words[0]);
   }
-  PrintAumUsage();
-  return 2;
+  return UsageFailed("unknown aum action: " + action + " (quvax-host aum help lists them)");
 }
 
 }  // namespace quvax::host

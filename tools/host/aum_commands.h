@@ -6,6 +6,7 @@
 // generator of the camera data these commands take.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@
 
 namespace quvax::host {
 
-void PrintAumUsage();
+void PrintAumUsage(std::FILE* out);
 
 // args: the words after "aum". Answers the program's exit status.
 int RunAumCommand(const QuvaxApi& api, const LibraryLoader& library, const std::vector<std::string>& args);

@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "framework/byte_order.h"
-#include "framework/whole_file.h"
 #include "interface/aum/aum_parser.h"
 #include "interface/aum/camera_image_builder.h"
 #include "interface/aum/camzta_files.h"
 #include "interface/maintenance/data_folder.h"
 #include "lensdata/camera/zta_list.h"
-#include "platform/file.h"
+#include "tools/common/tool_files.h"
 #include "tools/host/host_output.h"
 
 namespace quvax::host {
@@ -70,23 +69,13 @@ Bytes MakeCameraContainer(CameraGeneration generation, const std::vector<CameraL
 }
 
 bool Write(const std::string& path, const Bytes& bytes) {
-  const std::uint32_t written = WriteWholeFile(path.c_str(), bytes.data(), bytes.size());
-  if (written == 0) return true;
-  std::fprintf(stderr, "quvax-host: writing %s answered %u: %s\n", path.c_str(), written, ResultMeaning(written));
-  return false;
+  std::string error;
+  return quvax::tools::WriteOutput(path, bytes, &error) || HostFailed(error) == 0;
 }
 
 std::uint16_t Newer(std::uint16_t version) { return static_cast<std::uint16_t>(version + 1); }
 
 }  // namespace
-
-void MakeFolders(const std::string& path) {
-  // Past a drive letter's or the root's separator: those folders exist.
-  for (std::size_t at = path.find_first_of("/\\", 3); at != std::string::npos; at = path.find_first_of("/\\", at + 1)) {
-    quvax::platform::CreateDirectory(path.substr(0, at).c_str());
-  }
-  quvax::platform::CreateDirectory(path.c_str());
-}
 
 int WriteAumSample(std::uint32_t camera, const std::string& dir) {
   DaxAsymmetryUMParser parser;
@@ -123,7 +112,6 @@ int WriteAumSample(std::uint32_t camera, const std::string& dir) {
     return CameraLens{lenses[i], lenses[i]->HeaderLensId(), data_version};
   };
 
-  MakeFolders(dir);
   const Bytes a = MakeCameraContainer(generation, {lens(0, version(0)), lens(1, Newer(version(1)))});
   const Bytes b = MakeCameraContainer(generation, {lens(2, version(2)), lens(3, Newer(version(3))),
                                                    CameraLens{lenses[5], kUnknownInB, 1}});
@@ -144,7 +132,6 @@ int WriteAumSample(std::uint32_t camera, const std::string& dir) {
   // CAMZTA files: newer than the camera's data for the first lens, as new
   // for the third, and one for a lens the camera does not hold.
   const std::string folder = DataFolderPath(kCamZtaFolder);
-  MakeFolders(folder);
   struct CamZta {
     std::size_t lens;
     std::uint16_t version;

@@ -11,8 +11,6 @@
 
 namespace quvax::host {
 
-// Makes the folders of a path (a drive path too), the last one included.
-void MakeFolders(const std::string& path);
 
 // dir gets container-a.bin, container-b.bin and zta-list.bin; the CAMZTA
 // folder of the data folder the files. Answers the exit status.

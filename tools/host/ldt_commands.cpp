@@ -5,19 +5,18 @@
 #include <cstring>
 #include <optional>
 
-#include "framework/whole_file.h"
 #include "interface/ldt/download_status.h"
-#include "interface/ldt/ldt_properties.h"
 #include "interface/maintenance/data_folder.h"
 #include "lensdata/camera/extender_codes.h"
 #include "lensdata/camera/zta_list.h"
 #include "lensdata/zta/download_folder.h"
+#include "tools/common/tool_files.h"
 #include "tools/host/host_output.h"
 
 namespace quvax::host {
 namespace {
 
-constexpr std::uint32_t kMaster = ldt::kMasterBit;
+constexpr std::uint32_t kMaster = QUVAX_LDT_MASTER_BIT;
 constexpr std::uint16_t kDefaultZtaVersion = 10;
 
 // A call the library refused, as the host reports it.
@@ -26,13 +25,7 @@ struct Refusal {
   std::uint32_t code;
 };
 
-bool Number(const std::string& text, std::uint32_t* value) {
-  char* end = nullptr;
-  const unsigned long long parsed = std::strtoull(text.c_str(), &end, 0);
-  if (text.empty() || *end != '\0' || parsed > 0xFFFFFFFFull) return false;
-  *value = static_cast<std::uint32_t>(parsed);
-  return true;
-}
+bool Number(const std::string& text, std::uint32_t* value) { return quvax::tools::ParseU32(text, value); }
 
 // "96: invalid parameter ...", as every command of the host words a code.
 std::string Describe(std::uint32_t code) { return std::to_string(code) + ": " + ResultMeaning(code); }
@@ -101,22 +94,22 @@ class Reference {
   // The lenses of the camera (prop 0x1002/0x1003) or of the master list (with bit 30).
   std::optional<Refusal> Lenses(std::uint32_t bit, std::vector<LensInfoRecord>* lenses) {
     std::uint32_t count = 0;
-    if (auto refused = U32(bit | ldt::kPropLensCount, &count)) return refused;
+    if (auto refused = U32(bit | QUVAX_LDT_LENS_COUNT, &count)) return refused;
     lenses->resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-      if (auto refused = Lens(bit | ldt::kPropLensInfo, i, &(*lenses)[i])) return refused;
+      if (auto refused = Lens(bit | QUVAX_LDT_LENS_INFO, i, &(*lenses)[i])) return refused;
     }
     return std::nullopt;
   }
   std::optional<Refusal> CameraBlock(std::vector<std::uint8_t>* block) {
     std::uint32_t type = 0, size = 0;
-    if (auto refused = Check("size " + Hex(ldt::kPropCameraBlock),
-                             api_.GetPropertySize(ref_, ldt::kPropCameraBlock, 0, 0, 0, &type, &size))) {
+    if (auto refused = Check("size " + Hex(QUVAX_LDT_CAMERA_BLOCK),
+                             api_.GetPropertySize(ref_, QUVAX_LDT_CAMERA_BLOCK, 0, 0, 0, &type, &size))) {
       return refused;
     }
     block->assign(size, 0);
-    return Check("get " + Hex(ldt::kPropCameraBlock),
-                 api_.GetPropertyData(ref_, ldt::kPropCameraBlock, 0, 0, 0, size, block->data()));
+    return Check("get " + Hex(QUVAX_LDT_CAMERA_BLOCK),
+                 api_.GetPropertyData(ref_, QUVAX_LDT_CAMERA_BLOCK, 0, 0, 0, size, block->data()));
   }
 
   const QuvaxApi& api() const { return api_; }
@@ -137,31 +130,16 @@ class Reference {
   bool initialised_ = false;
 };
 
-int Refused(const Refusal& refusal) {
-  std::fprintf(stderr, "quvax-host: %s answered %s\n", refusal.call.c_str(), Describe(refusal.code).c_str());
-  return 1;
-}
+int Refused(const Refusal& refusal) { return LibraryFailed(refusal.call, refusal.code); }
 
-int Failed(const std::string& what) {
-  std::fprintf(stderr, "quvax-host: %s\n", what.c_str());
-  return 1;
-}
+int Failed(const std::string& what) { return HostFailed(what); }
 
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* error) {
-  WholeFile file;
-  const DaxResult read = ReadWholeFile(path.c_str(), &file);
-  if (read != kDaxOk || file.delivered != file.bytes.size()) {
-    *error = "cannot read " + path + ": " + Describe(read != kDaxOk ? read : kErrReadFailed);
-    return false;
-  }
-  *bytes = std::move(file.bytes);
-  return true;
+  return quvax::tools::ReadInput(path, bytes, error);
 }
 
 bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error) {
-  const DaxResult written = WriteWholeFile(path.c_str(), bytes.data(), bytes.size());
-  if (written != kDaxOk) *error = "cannot write " + path + ": " + Describe(written);
-  return written == kDaxOk;
+  return quvax::tools::WriteOutput(path, bytes, error);
 }
 
 void PrintLenses(const char* title, const std::vector<LensInfoRecord>& lenses) {
@@ -182,7 +160,7 @@ int ShowCamera(Reference& reference, std::size_t block_size) {
   std::vector<LensInfoRecord> lenses;
   if (auto refused = reference.Lenses(0, &lenses)) return Refused(*refused);
   std::uint32_t free_blocks = 0;
-  if (auto refused = reference.U32(0x1005, &free_blocks)) return Refused(*refused);
+  if (auto refused = reference.U32(QUVAX_LDT_FREE_LENS_BLOCKS, &free_blocks)) return Refused(*refused);
   LoadDownloadFolder();  // the same "DOWNLOAD_FOLDER.TXT" the library read
   std::printf("camera block of %zu bytes, %d lens blocks free; downloads in %s\n", block_size,
               static_cast<std::int32_t>(free_blocks), GetDownloadFolder().c_str());
@@ -193,14 +171,14 @@ int ShowCamera(Reference& reference, std::size_t block_size) {
 // The reference for a camera with its block.
 std::optional<Refusal> OpenCamera(Reference& reference, std::uint32_t camera, const std::vector<std::uint8_t>& block) {
   if (auto refused = reference.ForCamera(camera)) return refused;
-  return reference.SetBytes("(camera block)", ldt::kPropCameraBlock, block);
+  return reference.SetBytes("(camera block)", QUVAX_LDT_CAMERA_BLOCK, block);
 }
 
 // Only the 3900 Ex generation keeps the camera's ZTA list (the others
 // answer 7); the collect table is loaded whatever the answer.
 std::optional<Refusal> HandZtaList(Reference& reference, const std::vector<std::uint8_t>& list, const std::string& path) {
-  auto refused = reference.SetBytes("(camera ZTA list)", ldt::kPropCameraZtaList, list);
-  if (refused && refused->code == kErrNotSupported) {
+  auto refused = reference.SetBytes("(camera ZTA list)", QUVAX_LDT_CAMERA_ZTA_LIST, list);
+  if (refused && refused->code == QUVAX_ERR_NOT_SUPPORTED) {
     std::printf("camera ZTA list %s: the camera's generation keeps none (%s)\n", path.c_str(),
                 Describe(refused->code).c_str());
     return std::nullopt;
@@ -271,19 +249,23 @@ int SetLens(const QuvaxApi& api, std::uint32_t camera, const std::string& block_
   Reference reference(api);
   if (auto refused = OpenCamera(reference, camera, block)) return Refused(*refused);
   std::uint32_t count = 0;
-  if (auto refused = reference.U32(ldt::kPropLensCount, &count)) return Refused(*refused);
-  // The library answers 0 for an index past the end and changes nothing.
-  if (index > count) std::printf("index %u is past the end of the camera's %u lenses: nothing changes\n", index, count);
+  if (auto refused = reference.U32(QUVAX_LDT_LENS_COUNT, &count)) return Refused(*refused);
+  // The library answers 0 for an index past the end and changes nothing:
+  // the host refuses it, and leaves the block as it was.
+  if (index > count) {
+    return Failed("index " + std::to_string(index) + " is past the end of the camera's " + std::to_string(count) +
+                  " lenses (" + std::to_string(count) + " adds one): " + block_path + " not rewritten");
+  }
   std::uint32_t master_index = 0;
   if (lens.size() > 1 && lens[0] == '#' && Number(lens.substr(1), &master_index)) {
     LensInfoRecord info;
-    if (auto refused = reference.Lens(kMaster | ldt::kPropLensInfo, master_index, &info)) return Refused(*refused);
+    if (auto refused = reference.Lens(kMaster | QUVAX_LDT_LENS_INFO, master_index, &info)) return Refused(*refused);
     std::printf("master lens %u: %s\n", master_index, Name(info).c_str());
-    if (auto refused = reference.Set("(lens information) at " + std::to_string(index), ldt::kPropLensInfo, index, &info,
+    if (auto refused = reference.Set("(lens information) at " + std::to_string(index), QUVAX_LDT_LENS_INFO, index, &info,
                                      sizeof info)) {
       return Refused(*refused);
     }
-  } else if (auto refused = reference.Set("\"" + lens + "\" at " + std::to_string(index), ldt::kPropLensName, index,
+  } else if (auto refused = reference.Set("\"" + lens + "\" at " + std::to_string(index), QUVAX_LDT_LENS_NAME, index,
                                           lens.c_str(), static_cast<std::uint32_t>(lens.size() + 1))) {
     return Refused(*refused);
   }
@@ -308,10 +290,10 @@ int ZtaList(const QuvaxApi& api, std::uint32_t camera, const std::string& block_
     std::uint32_t index = 0, version = kDefaultZtaVersion;
     if (!Number(text.substr(0, colon), &index) ||
         (colon != std::string::npos && (!Number(text.substr(colon + 1), &version) || version > 0xFFFF))) {
-      return Failed("not INDEX[:VERSION]: " + text);
+      return UsageFailed("not INDEX[:VERSION]: " + text);
     }
     LensInfoRecord info;
-    if (auto refused = reference.Lens(ldt::kPropLensInfo, index, &info)) return Refused(*refused);
+    if (auto refused = reference.Lens(QUVAX_LDT_LENS_INFO, index, &info)) return Refused(*refused);
     if (Name(info).empty()) return Failed("the camera holds no lens at index " + std::to_string(index));
     // Focal length 0: the item stands for the lens at any wide end.
     items.push_back(MakeZtaListItem(info.lens_id_data_code >> 16, 0, ZtaExtenderCode(info),
@@ -334,15 +316,16 @@ int Zta(const QuvaxApi& api, std::uint32_t camera, const std::string& block_path
   if (auto refused = OpenCamera(reference, camera, block)) return Refused(*refused);
   if (auto refused = HandZtaList(reference, list, list_path)) return Refused(*refused);
   LensInfoRecord info;
-  if (auto refused = reference.Lens(ldt::kPropLensInfo, index, &info)) return Refused(*refused);
+  if (auto refused = reference.Lens(QUVAX_LDT_LENS_INFO, index, &info)) return Refused(*refused);
   if (Name(info).empty()) return Failed("the camera holds no lens at index " + std::to_string(index));
+  if (!quvax::tools::MakeFoldersFor(out, &error)) return Failed(error);
   const std::uint32_t built = api.GetCameraZTA(info, out.c_str());
-  std::printf("QuvaxGetCameraZTA(%s, data code %u) answered %s\n", Name(info).c_str(), BlockDataCode(info),
-              Describe(built).c_str());
-  if (built != 0) return 1;
-  WholeFile file;
-  ReadWholeFile(out.c_str(), &file);
-  std::printf("camera ZTA data file %s: %zu bytes\n", out.c_str(), file.bytes.size());
+  const std::string call = "QuvaxGetCameraZTA(" + Name(info) + ", data code " + std::to_string(BlockDataCode(info)) + ")";
+  if (built != 0) return LibraryFailed(call, built);
+  std::printf("%s answered %s\n", call.c_str(), Describe(built).c_str());
+  std::vector<std::uint8_t> file;
+  if (!ReadFileBytes(out, &file, &error)) return Failed(error);
+  std::printf("camera ZTA data file %s: %zu bytes\n", out.c_str(), file.size());
   return 0;
 }
 
@@ -353,7 +336,7 @@ int File(const QuvaxApi& api, const std::string& path, const std::optional<std::
   if (auto refused = reference.Lenses(kMaster, &lenses)) return Refused(*refused);
   PrintLenses(("master lenses of " + path).c_str(), lenses);
   if (!camera) return 0;
-  if (auto refused = reference.Set(Hex(*camera), ldt::kPropCameraModel, 0, &*camera, sizeof *camera)) {
+  if (auto refused = reference.Set(Hex(*camera), QUVAX_LDT_CAMERA_MODEL, 0, &*camera, sizeof *camera)) {
     return Refused(*refused);
   }
   if (auto refused = reference.Lenses(kMaster, &lenses)) return Refused(*refused);
@@ -386,35 +369,51 @@ void PrintLdtUsage(std::FILE* out) {
                "  ldt file PATH [CAMERA]     a host's '.LDT' file: its master lenses, then selected for CAMERA\n");
 }
 
+// Each subcommand's words, as its usage line and its counts of plain words.
+struct LdtCommand {
+  const char* name;
+  const char* usage;
+  std::size_t fewest, most;
+};
+
+constexpr LdtCommand kLdtCommands[] = {
+    {"empty", "CAMERA OUT", 2, 2},
+    {"show", "CAMERA BLOCK [--zta-list LIST]", 2, 2},
+    {"master", "CAMERA", 1, 1},
+    {"set", "CAMERA BLOCK INDEX LENS [OUT]", 4, 5},
+    {"zta-list", "CAMERA BLOCK OUT [INDEX[:VERSION]...]", 3, static_cast<std::size_t>(-1)},
+    {"zta", "CAMERA BLOCK LIST INDEX OUT", 5, 5},
+    {"file", "PATH [CAMERA]", 1, 2},
+};
+
 int RunLdt(const QuvaxApi& api, const std::vector<std::string>& args) {
-  Arguments a;
-  std::uint32_t camera = 0, index = 0;
-  if (args.empty() || !Parse(args, &a)) {
+  if (args.empty()) {
     PrintLdtUsage(stderr);
     return 2;
   }
-  const std::vector<std::string>& p = a.plain;
   const std::string& command = args[0];
-  const bool has_camera = !p.empty() && Number(p[0], &camera);
-  if (command == "empty" && p.size() == 2 && has_camera) return Empty(api, camera, p[1]);
-  if (command == "show" && p.size() == 2 && has_camera) return Show(api, camera, p[1], a.zta_list);
-  if (command == "master" && p.size() == 1 && has_camera) return Master(api, camera);
-  if (command == "set" && (p.size() == 4 || p.size() == 5) && has_camera && Number(p[2], &index)) {
-    return SetLens(api, camera, p[1], index, p[3], p.size() == 5 ? p[4] : p[1]);
-  }
-  if (command == "zta-list" && p.size() >= 3 && has_camera) {
-    return ZtaList(api, camera, p[1], p[2], std::vector<std::string>(p.begin() + 3, p.end()));
-  }
-  if (command == "zta" && p.size() == 5 && has_camera && Number(p[3], &index)) {
-    return Zta(api, camera, p[1], p[2], index, p[4]);
-  }
-  if (command == "file" && (p.size() == 1 || p.size() == 2)) {
-    std::uint32_t selected = 0;
-    if (p.size() == 1) return File(api, p[0], std::nullopt);
-    if (Number(p[1], &selected)) return File(api, p[0], selected);
-  }
-  PrintLdtUsage(stderr);
-  return 2;
+  const LdtCommand* known = nullptr;
+  for (const LdtCommand& c : kLdtCommands) known = command == c.name ? &c : known;
+  if (known == nullptr) return UsageFailed("unknown ldt command: " + command + " (quvax-host ldt help lists them)");
+  Arguments a;
+  const std::vector<std::string>& p = a.plain;
+  const std::string usage = std::string("usage: quvax-host ldt ") + known->name + " " + known->usage;
+  if (!Parse(args, &a)) return UsageFailed("option --zta-list needs a value");
+  if (!a.zta_list.empty() && command != "show") return UsageFailed(usage);
+  if (p.size() < known->fewest || p.size() > known->most) return UsageFailed(usage);
+  std::uint32_t camera = 0, index = 0;
+  const bool file = command == "file";
+  const std::string& camera_text = file ? (p.size() == 2 ? p[1] : std::string("0")) : p[0];
+  if (!Number(camera_text, &camera)) return UsageFailed("bad camera id: " + camera_text + " (a camera model id such as 0x4001)");
+  const std::size_t index_at = command == "set" ? 2 : command == "zta" ? 3 : 0;
+  if (index_at != 0 && !Number(p[index_at], &index)) return UsageFailed("bad index: " + p[index_at]);
+  if (command == "empty") return Empty(api, camera, p[1]);
+  if (command == "show") return Show(api, camera, p[1], a.zta_list);
+  if (command == "master") return Master(api, camera);
+  if (command == "set") return SetLens(api, camera, p[1], index, p[3], p.size() == 5 ? p[4] : p[1]);
+  if (command == "zta-list") return ZtaList(api, camera, p[1], p[2], std::vector<std::string>(p.begin() + 3, p.end()));
+  if (command == "zta") return Zta(api, camera, p[1], p[2], index, p[4]);
+  return File(api, p[0], p.size() == 2 ? std::optional<std::uint32_t>(camera) : std::nullopt);
 }
 
 }  // namespace quvax::host

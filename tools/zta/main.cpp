@@ -6,31 +6,30 @@
 // path ("C:/..."), which natively lands under the data root as the library's
 // own paths do.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "platform/file.h"
 #include "lensdata/zta/zta_source_file.h"
+#include "tools/common/tool_files.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: quvax-zta-source DATA_CODE OUT [--edge N] [--planes P] [--counts A,B,C] [--rows RB,RC]"
-               " [--version V]\n");
+constexpr char kUsage[] =
+    "usage: quvax-zta-source DATA_CODE OUT [--edge N] [--planes P] [--counts A,B,C] [--rows RB,RC] [--version V]\n";
+
+void Usage(std::FILE* out) {
+  std::fputs(kUsage, out);
+  std::fputs("  one entry per built-in collect row of DATA_CODE, written to OUT (\"C:/...\" lies under the\n"
+             "  data root natively); exit status 0 done, 1 no such data code or OUT not written, 2 a bad\n"
+             "  command line\n",
+             out);
+}
+
+int UsageFail(const std::string& message) {
+  std::fprintf(stderr, "quvax-zta-source: %s\n", message.c_str());
   return 2;
 }
 
-bool Number(const char* text, std::uint32_t* value) {
-  char* end = nullptr;
-  const unsigned long parsed = std::strtoul(text, &end, 0);
-  if (end == text || *end != '\0' || parsed > 0xFFFFFFFFul) return false;
-  *value = static_cast<std::uint32_t>(parsed);
-  return true;
-}
+bool Number(const std::string& text, std::uint32_t* value) { return quvax::tools::ParseU32(text, value); }
 
 // "a,b" or "a,b,c" into the given places.
 bool Numbers(const std::string& text, std::initializer_list<std::uint32_t*> values) {
@@ -40,7 +39,7 @@ bool Numbers(const std::string& text, std::initializer_list<std::uint32_t*> valu
     const std::size_t comma = text.find(',', start);
     const bool last = ++i == values.size();
     if (last != (comma == std::string::npos)) return false;
-    if (!Number(text.substr(start, last ? std::string::npos : comma - start).c_str(), value)) return false;
+    if (!Number(text.substr(start, last ? std::string::npos : comma - start), value)) return false;
     start = comma + 1;
   }
   return true;
@@ -49,14 +48,24 @@ bool Numbers(const std::string& text, std::initializer_list<std::uint32_t*> valu
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Usage();
+  if (argc == 2 && quvax::tools::IsHelpWord(argv[1])) {
+    Usage(stdout);
+    return 0;
+  }
+  if (argc < 3) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
   std::uint32_t data_code = 0;
-  if (!Number(argv[1], &data_code)) return Usage();
+  if (!Number(argv[1], &data_code)) return UsageFail(std::string("bad data code: ") + argv[1]);
   quvax::zta::SourceShape shape;
   std::uint32_t version = 1;
   for (int i = 3; i < argc; ++i) {
     const std::string option = argv[i];
-    if (i + 1 >= argc) return Usage();
+    const bool known = option == "--edge" || option == "--planes" || option == "--counts" || option == "--rows" ||
+                       option == "--version";
+    if (!known) return UsageFail("unknown option: " + option);
+    if (i + 1 >= argc) return UsageFail("option " + option + " needs a value");
     const std::string value = argv[++i];
     bool ok = false;
     if (option == "--edge") ok = Numbers(value, {&shape.grid_edge});
@@ -64,7 +73,7 @@ int main(int argc, char** argv) {
     if (option == "--counts") ok = Numbers(value, {&shape.count_a, &shape.count_b, &shape.count_c});
     if (option == "--rows") ok = Numbers(value, {&shape.rows_b, &shape.rows_c});
     if (option == "--version") ok = Numbers(value, {&version});
-    if (!ok) return Usage();
+    if (!ok) return UsageFail("bad value for " + option + ": " + value);
   }
   // A file the download could deliver, not one that exhausts the machine.
   const std::uint64_t floats = std::uint64_t{shape.count_a} * shape.count_b * shape.count_c * shape.grid_edge *
@@ -80,13 +89,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<std::uint8_t> bytes = quvax::zta::MakeSourceFile(source);
-  const std::filesystem::path out = quvax::platform::NativePath(argv[2]);
-  std::error_code ignored;
-  if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path(), ignored);
-  std::ofstream file(out, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!file) {
-    std::fprintf(stderr, "quvax-zta-source: cannot write %s\n", out.string().c_str());
+  std::string error;
+  if (!quvax::tools::WriteOutput(argv[2], bytes, &error)) {
+    std::fprintf(stderr, "quvax-zta-source: %s\n", error.c_str());
     return 1;
   }
   std::printf("%s: data-file id %u, version %u, %zu entries, %zu bytes\n", argv[2], source.data_file_id,

@@ -10,7 +10,6 @@ QUVAX_ROOT=$(mktemp -d)
 export QUVAX_ROOT
 trap 'rm -rf "$QUVAX_ROOT"' EXIT
 docs="$QUVAX_ROOT/drive_c/Users/Public/Documents"
-mkdir -p "$docs/Ostrel/Pelorix/Downloads"
 block=C:/Users/Public/Documents/camera.blk
 list=C:/Users/Public/Documents/camera.zta-list
 fail() { echo "host_ldt: $*" >&2; exit 1; }

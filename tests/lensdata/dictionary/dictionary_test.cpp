@@ -94,6 +94,43 @@ TEST(DictionaryText, LinesThatMakeNoRecord) {
   EXPECT_EQ(ParseText(std::string(63, 'x') + ",," + std::string(63, 'n')).size(), 0u);
 }
 
+// The tools' reader of what FormatLensText writes: the data version kept,
+// every other line a whole record or the text refused at it.
+TEST(WrittenLensText, VersionsAndTheFirstLineThatIsNoRecord) {
+  struct Case {
+    std::string text;
+    std::size_t bad_line;  // 0: read whole
+    std::size_t records;
+  };
+  const Case cases[] = {
+      {FormatLensText({Record(1, 10, 10, "A", 5, 12), Record(2, 20, 20, "B", 6, 0x01000000)}), 0, 2},
+      {"1,10,10,0x1,2.8,A,5\n", 0, 1},                       // no version: 0
+      {"/ comment\n\n  \r\n1,10,10,0x1,2.8,A,5,3\r\n", 0, 1},  // comments and blank lines passed over
+      {"1,10,10,0x1,2.8,A,5,3\nno comma at all\n", 2, 1},
+      {"1,10,10,0x1,2.8,A,5,three\n", 1, 0},                 // a version that is no number
+      {"1,10,10,0x1,2.8,A,5,3,extra\n", 1, 0},
+      {"1,10,10,0x1,2.8,A\n", 1, 0},                         // six fields
+      {"1,10,10,0x1,2.8,A,5x\n", 1, 0},                      // the library reads 5; the tools refuse it
+      {"1,10,10,0x1,2.8,A,5\n1,10,10,0x1,fast,B,6", 2, 1},   // the last line without its line feed
+  };
+  for (const Case& c : cases) {
+    LensRecordList records;
+    std::size_t bad_line = 99;
+    const bool read = ParseWrittenLensText(reinterpret_cast<const std::uint8_t*>(c.text.data()), c.text.size(),
+                                           &records, &bad_line);
+    EXPECT_EQ(read, c.bad_line == 0) << c.text;
+    EXPECT_EQ(bad_line, c.bad_line) << c.text;
+    EXPECT_EQ(records.size(), c.records) << c.text;
+  }
+  LensRecordList records;
+  std::size_t bad_line = 0;
+  const std::string text = FormatLensText({Record(1, 10, 10, "A", 5, 12), Record(2, 20, 20, "B", 6, 0x01000000)});
+  ASSERT_TRUE(ParseWrittenLensText(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), &records, &bad_line));
+  EXPECT_EQ(records[0].data_version, 12u);
+  EXPECT_EQ(records[1].data_version, 0x01000000u);  // written and read as it stands
+  EXPECT_EQ(FormatLensText(records), text);
+}
+
 TEST(DictionaryText, NameOf63CharactersFits) {
   const std::string name(63, 'n');
   const LensRecordList records = ParseText("1,2,2,0x1,2.8," + name + ",5");
