@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "fuzz/support/guarded_buffer.h"
 #include "lensdata/store/store_file.h"
@@ -40,7 +41,14 @@ LensRecordList BuiltinRecords(std::size_t count) {
   return records;
 }
 
-void WriteSmallAumStore(const quvax::testing::DataRoot& root, std::size_t count) {
+namespace {
+
+struct SmallAumStore {
+  std::vector<std::uint8_t> lens_list;
+  std::vector<std::uint8_t> master;
+};
+
+SmallAumStore MakeSmallAumStore(std::size_t count) {
   const LensRecordList lenses = BuiltinRecords(count);
   std::vector<quvax::testing::MasterLens> records;
   for (const LensDictionaryRecord& lens : lenses) {
@@ -48,10 +56,21 @@ void WriteSmallAumStore(const quvax::testing::DataRoot& root, std::size_t count)
     records.push_back({static_cast<std::uint16_t>(lens.lens_id), tele,
                        static_cast<std::uint16_t>(lens.wide_end == lens.tele_end ? 0 : lens.wide_end)});
   }
-  std::vector<std::uint8_t> master = quvax::testing::MakeMasterImage(records);
-  quvax::store::ScrambleWhole(&master);
-  root.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(lenses));
-  root.Write(kLensMasterStorePath, master);
+  SmallAumStore store{quvax::store::MakeLensStore(lenses), quvax::testing::MakeMasterImage(records)};
+  quvax::store::ScrambleWhole(&store.master);
+  return store;
+}
+
+}  // namespace
+
+void WriteSmallAumStore(const quvax::testing::DataRoot& root, std::size_t count) {
+  // Made once per count: the same bytes every run, without making and
+  // scrambling the master image anew each time.
+  static std::map<std::size_t, SmallAumStore> made;
+  auto found = made.find(count);
+  if (found == made.end()) found = made.emplace(count, MakeSmallAumStore(count)).first;
+  root.Write(kLensDictionaryStorePath, found->second.lens_list);
+  root.Write(kLensMasterStorePath, found->second.master);
 }
 
 bool SameRecords(const LensRecordList& a, const LensRecordList& b) {

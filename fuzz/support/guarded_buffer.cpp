@@ -78,8 +78,17 @@ GuardedBuffer::~GuardedBuffer() {
 void GuardedBuffer::Fill(const std::uint8_t* bytes, std::size_t count) {
   const auto filled = static_cast<std::size_t>(heap_ != nullptr ? size_ : std::min<std::uint64_t>(size_, kRememberedBytes));
   filled_.resize(filled);
-  for (std::size_t i = 0; i < filled; ++i) filled_[i] = count != 0 ? bytes[i % count] : static_cast<std::uint8_t>(i);
-  if (filled != 0) std::memcpy(data_, filled_.data(), filled);
+  if (filled == 0) return;
+  // One period of the pattern, then doubled copies of what is there: a
+  // large buffer is filled in a few block copies rather than byte by byte.
+  std::size_t done = std::min(filled, count != 0 ? count : std::size_t{256});
+  if (count != 0) {
+    std::memcpy(filled_.data(), bytes, done);
+  } else {
+    for (std::size_t i = 0; i < done; ++i) filled_[i] = static_cast<std::uint8_t>(i);
+  }
+  for (; done < filled; done *= 2) std::memcpy(filled_.data() + done, filled_.data(), std::min(done, filled - done));
+  std::memcpy(data_, filled_.data(), filled);
 }
 
 void GuardedBuffer::ProtectLarge() {
