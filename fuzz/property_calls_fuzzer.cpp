@@ -6,7 +6,10 @@
 // outside the buffer and never writes the data it is only given to read.
 //
 // Each run starts from a data folder with a small lens list and master data
-// of a few built-in lenses in its store.
+// of a few built-in lenses in its store. The library is initialised once,
+// over that folder, and stays so: each run puts the folder's files back as
+// they were and releases every reference it made, as many times as it
+// takes, so no run sees a file or a reference an earlier one left.
 //
 // Input: three 32-bit parameters the references are made with, then calls,
 // each an operation byte and its arguments in the order Call below reads
@@ -46,11 +49,10 @@ class Session {
   explicit Session(ByteReader* in) : in_(in) {}
 
   void Run() {
-    QUVAX_FUZZ_CHECK(QuvaxInitialize() == 0);
-    quvax::fuzz::WriteSmallAumStore(quvax::fuzz::FreshDataRoot(), kStoreLenses);
     for (std::size_t k = 0; k < 3; ++k) {
       const std::uint32_t made = QuvaxCreateEmptyRef(kKinds[k], in_->U32(), &refs_[k]);
       QUVAX_FUZZ_CHECK((made == 0) == (refs_[k] != nullptr));
+      if (refs_[k] != nullptr) made_.push_back(refs_[k]);
       // An '.LDT' reference is refused for a camera without lens data.
       QUVAX_FUZZ_CHECK(made == 0 || (kKinds[k] == QUVAX_KIND_LDT && made == kInvalidParameter));
     }
@@ -58,7 +60,14 @@ class Session {
     stale_ = reinterpret_cast<QuvaxRef>(gone);
     delete gone;
     for (std::size_t calls = 0; calls < kMaxCalls && in_->remaining() != 0; ++calls) Call();
-    QUVAX_FUZZ_CHECK(QuvaxTerminate() == 0);
+    // Retained any number of times, released under another handle, or made
+    // again at a freed one's place: each handle made is released until it
+    // is no reference, which no count the run's retains reached outlasts.
+    for (QuvaxRef ref : made_) {
+      for (std::size_t released = 0; QuvaxRelease(ref) != QUVAX_NOT_A_REFERENCE; ++released) {
+        QUVAX_FUZZ_CHECK(released <= kMaxCalls);
+      }
+    }
   }
 
  private:
@@ -218,6 +227,7 @@ class Session {
     }
     QUVAX_FUZZ_CHECK((result == 0) == (ref != nullptr));
     if (ref == nullptr) return;
+    made_.push_back(ref);
     QuvaxRef* empty = std::find(std::begin(refs_), std::end(refs_), nullptr);
     if (empty != std::end(refs_)) {
       *empty = ref;
@@ -228,6 +238,7 @@ class Session {
 
   ByteReader* in_;
   QuvaxRef refs_[3] = {};
+  std::vector<QuvaxRef> made_;  // every reference the run made
   QuvaxRef stale_ = nullptr;
   GuardedBuffer foreign_{0};
   std::uint32_t need_ = 0;
@@ -278,7 +289,12 @@ quvax::fuzz::SeedList quvax::fuzz::Seeds() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  quvax::fuzz::FreshDataRoot();  // whatever the references read or write there
+  // Whatever the references read or write there.
+  quvax::fuzz::KeptDataRoot([](const quvax::testing::DataRoot& root) {
+    QUVAX_FUZZ_CHECK(QuvaxInitialize() == 0);
+    // After the initialisation, whose check would take it for a damaged store.
+    quvax::fuzz::WriteSmallAumStore(root, kStoreLenses);
+  });
   ByteReader in(data, size);
   Session(&in).Run();
   return 0;

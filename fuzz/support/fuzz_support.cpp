@@ -5,7 +5,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
 
 #include "fuzz/support/guarded_buffer.h"
 #include "lensdata/store/store_file.h"
@@ -21,14 +23,127 @@ void Fail(const char* rule, const char* file, int line) {
   std::abort();
 }
 
-const quvax::testing::DataRoot& FreshDataRoot() {
+namespace {
+
+const quvax::testing::DataRoot& ProcessDataRoot() {
   static quvax::testing::DataRoot root;
+  return root;
+}
+
+}  // namespace
+
+const quvax::testing::DataRoot& FreshDataRoot() {
+  const quvax::testing::DataRoot& root = ProcessDataRoot();
   static const std::filesystem::path folder = root.Native(kDataFolder);
   // Only what is in it goes: the folder stays, as the data root made it.
   std::error_code ignored;
   std::vector<std::filesystem::path> entries;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) entries.push_back(entry.path());
   for (const auto& entry : entries) std::filesystem::remove_all(entry, ignored);
+  return root;
+}
+
+namespace {
+
+bool SameFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::error_code error;
+  if (std::filesystem::file_size(file, error) != bytes.size() || error) return false;
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> read(bytes.size());
+  in.read(reinterpret_cast<char*>(read.data()), static_cast<std::streamsize>(read.size()));
+  return in && read == bytes;
+}
+
+void WriteFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  QUVAX_FUZZ_CHECK(static_cast<bool>(out));
+}
+
+// Every entry under base, folders before what they hold; a link or a
+// special file is an entry that is neither folder nor readable file.
+template <typename Visit>
+void WalkTree(const std::filesystem::path& base, Visit visit) {
+  std::error_code error;
+  std::filesystem::recursive_directory_iterator it(base, error), end;
+  for (; !error && it != end; it.increment(error)) {
+    const bool link = it->is_symlink(error);
+    const bool folder = !link && it->is_directory(error);
+    const bool file = !link && it->is_regular_file(error);
+    // false: the entry goes whole, so nothing below it is visited.
+    if (!visit(it->path(), it->path().lexically_relative(base).generic_string(), folder, file) && folder) {
+      it.disable_recursion_pending();
+    }
+  }
+}
+
+}  // namespace
+
+std::string RootPath(const std::string& drive_path) {
+  QUVAX_FUZZ_CHECK(drive_path.size() > 3 && drive_path.compare(0, 3, "C:/") == 0);
+  return drive_path.substr(3);
+}
+
+RootFiles ReadRootFiles(const quvax::testing::DataRoot& root) {
+  RootFiles files;
+  WalkTree(root.Native("C:/"), [&](const std::filesystem::path& native, const std::string& path, bool folder, bool file) {
+    QUVAX_FUZZ_CHECK(folder || file);
+    RootEntry& entry = files[path];
+    entry.folder = folder;
+    if (file) {
+      std::ifstream in(native, std::ios::binary);
+      entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return true;
+  });
+  return files;
+}
+
+void RestoreRootFiles(const quvax::testing::DataRoot& root, const RootFiles& files) {
+  const std::filesystem::path base = root.Native("C:/");
+  // Listed whole before anything changes.
+  std::vector<std::filesystem::path> unwanted;
+  std::set<std::string> kept;
+  WalkTree(base, [&](const std::filesystem::path& native, const std::string& path, bool folder, bool file) {
+    const auto found = files.find(path);
+    const bool wanted = found != files.end() && (found->second.folder ? folder : file);
+    if (!wanted) {
+      unwanted.push_back(native);
+    } else if (folder || SameFile(native, found->second.bytes)) {
+      kept.insert(path);
+    }
+    return wanted;
+  });
+  std::error_code ignored;
+  for (const std::filesystem::path& path : unwanted) std::filesystem::remove_all(path, ignored);
+  for (const auto& [path, entry] : files) {
+    if (kept.count(path) != 0) continue;
+    const std::filesystem::path native = base / path;
+    std::filesystem::create_directories(entry.folder ? native : native.parent_path(), ignored);
+    if (!entry.folder) WriteFile(native, entry.bytes);
+  }
+}
+
+const quvax::testing::DataRoot& KeptDataRoot(void (*set_up)(const quvax::testing::DataRoot&), const RootFiles& more) {
+  static const RootFiles* kept = nullptr;
+  const quvax::testing::DataRoot& root = ProcessDataRoot();
+  if (kept == nullptr) {
+    set_up(FreshDataRoot());
+    kept = new RootFiles(ReadRootFiles(root));
+  }
+  if (more.empty()) {
+    RestoreRootFiles(root, *kept);
+  } else {
+    RootFiles wanted = *kept;
+    for (const auto& [path, entry] : more) {
+      wanted[path] = entry;
+      // With the folders it lies in, which would otherwise go every run.
+      for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        wanted[path.substr(0, slash)].folder = true;
+      }
+    }
+    RestoreRootFiles(root, wanted);
+  }
   return root;
 }
 
