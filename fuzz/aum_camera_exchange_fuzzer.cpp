@@ -163,8 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The store as the first run wrote it, and this run's CAMZTA file: only
   // what the last run changed is written again.
   const std::string camzta = DataFolderPath(kCamZtaFolder) + "/" + CamZtaFileName("ZA", 7281, CamZtaKind::kPlain);
-  quvax::fuzz::KeptDataRoot([](const quvax::testing::DataRoot& root) { quvax::fuzz::WriteSmallAumStore(root, kStoreLenses); },
-                            {{quvax::fuzz::RootPath(camzta), {false, MakeCamZtaFile(version, 20 + version)}}});
+  const auto write_store = [](const quvax::testing::DataRoot& root) { quvax::fuzz::WriteSmallAumStore(root, kStoreLenses); };
+  quvax::fuzz::KeptDataRoot(write_store, {{quvax::fuzz::RootPath(camzta), {false, MakeCamZtaFile(version, 20 + version)}}});
 
   DaxAsymmetryUMParser parser;
   parser.Initialize(camera);

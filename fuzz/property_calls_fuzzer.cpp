@@ -120,7 +120,14 @@ class Session {
   // The '.AUM' kind copies a camera container whole (its blocks must outlive
   // the call) and later builds an image of the same size: a container said
   // to be gigabytes long would spend a run's memory on those copies alone.
-  static bool IsCameraContainer(std::uint32_t prop) { return prop == 0x100041D || prop == 0x1000442; }
+  // Beyond 64 KiB (the most the exchange target gives one) a container or
+  // the camera's ZTA list is here only the given bytes repeated: its entries
+  // repeat the same reads, thousands of them, in every run that picks a
+  // large size.
+  static constexpr std::uint32_t kMaxCameraBlock = (1u << 16) + 1;
+  static bool IsCameraBlock(std::uint32_t prop) {
+    return prop == 0x100041D || prop == 0x1000442 || prop == 0x1000453;
+  }
   static std::uint32_t TextPointers(const std::uint8_t* given, std::size_t count, std::uint32_t size,
                                     std::vector<std::string>* texts, std::vector<std::uint8_t>* pointers) {
     texts->emplace_back();
@@ -178,7 +185,7 @@ class Session {
         std::vector<std::string> texts;
         std::vector<std::uint8_t> pointers;
         if (IsTextPointerArray(prop)) size = TextPointers(given, count, size, &texts, &pointers);
-        if (IsCameraContainer(prop)) size = std::min<std::uint32_t>(size, GuardedBuffer::kHeapLimit + 1);
+        if (IsCameraBlock(prop)) size = std::min(size, kMaxCameraBlock);
         GuardedBuffer data(first_null ? 0 : size);
         if (pointers.empty()) {
           data.Fill(given, count);

@@ -108,8 +108,8 @@ class Session {
       return;
     }
     DecodeLensStore(&file.bytes, file.delivered, &list_);
-    list_.erase(std::remove_if(list_.begin(), list_.end(), [](const LensDictionaryRecord& r) { return r.data_code == 0; }),
-                list_.end());
+    const auto uncoded = [](const LensDictionaryRecord& r) { return r.data_code == 0; };
+    list_.erase(std::remove_if(list_.begin(), list_.end(), uncoded), list_.end());
   }
 
   std::uint32_t PickProp() {

@@ -86,7 +86,8 @@ std::string RootPath(const std::string& drive_path) {
 
 RootFiles ReadRootFiles(const quvax::testing::DataRoot& root) {
   RootFiles files;
-  WalkTree(root.Native("C:/"), [&](const std::filesystem::path& native, const std::string& path, bool folder, bool file) {
+  const std::filesystem::path base = root.Native("C:/");
+  WalkTree(base, [&](const std::filesystem::path& native, const std::string& path, bool folder, bool file) {
     QUVAX_FUZZ_CHECK(folder || file);
     RootEntry& entry = files[path];
     entry.folder = folder;
