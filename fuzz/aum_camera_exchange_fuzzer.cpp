@@ -160,11 +160,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ByteReader in(data, size);
   const std::uint32_t camera = quvax::catalogue::kCameraModels[in.U8() % quvax::catalogue::kCameraModelCount].model_id;
   const std::uint8_t version = in.U8();
-  // The store as the first run wrote it, and this run's CAMZTA file: only
-  // what the last run changed is written again.
-  const std::string camzta = DataFolderPath(kCamZtaFolder) + "/" + CamZtaFileName("ZA", 7281, CamZtaKind::kPlain);
-  const auto write_store = [](const quvax::testing::DataRoot& root) { quvax::fuzz::WriteSmallAumStore(root, kStoreLenses); };
-  quvax::fuzz::KeptDataRoot(write_store, {{quvax::fuzz::RootPath(camzta), {false, MakeCamZtaFile(version, 20 + version)}}});
+  const quvax::testing::DataRoot& root = quvax::fuzz::FreshDataRoot();
+  quvax::fuzz::WriteSmallAumStore(root, kStoreLenses);
+  root.Write(DataFolderPath(kCamZtaFolder) + "/" + CamZtaFileName("ZA", 7281, CamZtaKind::kPlain),
+             MakeCamZtaFile(version, 20 + version));
 
   DaxAsymmetryUMParser parser;
   parser.Initialize(camera);

@@ -1,5 +1,6 @@
 #include "fuzz/support/fuzz_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,12 +47,12 @@ const quvax::testing::DataRoot& FreshDataRoot() {
 namespace {
 
 bool SameFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-  std::error_code error;
-  if (std::filesystem::file_size(file, error) != bytes.size() || error) return false;
+  // One byte more than wanted: a longer file reads it.
   std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> read(bytes.size());
+  std::vector<std::uint8_t> read(bytes.size() + 1);
   in.read(reinterpret_cast<char*>(read.data()), static_cast<std::streamsize>(read.size()));
-  return in && read == bytes;
+  return in.gcount() == static_cast<std::streamsize>(bytes.size()) &&
+         std::equal(bytes.begin(), bytes.end(), read.begin());
 }
 
 void WriteFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
@@ -78,11 +79,6 @@ void WalkTree(const std::filesystem::path& base, Visit visit) {
 }
 
 }  // namespace
-
-std::string RootPath(const std::string& drive_path) {
-  QUVAX_FUZZ_CHECK(drive_path.size() > 3 && drive_path.compare(0, 3, "C:/") == 0);
-  return drive_path.substr(3);
-}
 
 RootFiles ReadRootFiles(const quvax::testing::DataRoot& root) {
   RootFiles files;
@@ -125,26 +121,14 @@ void RestoreRootFiles(const quvax::testing::DataRoot& root, const RootFiles& fil
   }
 }
 
-const quvax::testing::DataRoot& KeptDataRoot(void (*set_up)(const quvax::testing::DataRoot&), const RootFiles& more) {
+const quvax::testing::DataRoot& KeptDataRoot(void (*set_up)(const quvax::testing::DataRoot&)) {
   static const RootFiles* kept = nullptr;
   const quvax::testing::DataRoot& root = ProcessDataRoot();
   if (kept == nullptr) {
     set_up(FreshDataRoot());
     kept = new RootFiles(ReadRootFiles(root));
   }
-  if (more.empty()) {
-    RestoreRootFiles(root, *kept);
-  } else {
-    RootFiles wanted = *kept;
-    for (const auto& [path, entry] : more) {
-      wanted[path] = entry;
-      // With the folders it lies in, which would otherwise go every run.
-      for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        wanted[path.substr(0, slash)].folder = true;
-      }
-    }
-    RestoreRootFiles(root, wanted);
-  }
+  RestoreRootFiles(root, *kept);
   return root;
 }
 

@@ -40,21 +40,17 @@ struct RootEntry {
 };
 using RootFiles = std::map<std::string, RootEntry>;
 
-// The key of a drive C path ("C:/a/b.bin") in RootFiles.
-std::string RootPath(const std::string& drive_path);
 // What drive C of the data root holds now.
 RootFiles ReadRootFiles(const quvax::testing::DataRoot& root);
 // Makes drive C hold exactly these: whatever else is there goes, and a file
-// that is missing or differs is written again. Files already as wanted are
-// only read, so a run that changed little costs little to undo.
+// that is missing or differs is written again.
 void RestoreRootFiles(const quvax::testing::DataRoot& root, const RootFiles& files);
 
 // The data root as set_up first left it: on the first call an empty data
 // folder that set_up fills (and may initialise the library over), kept;
-// on every later call drive C put back to what was kept, with the files of
-// more added (for the few a run writes from its input).
-const quvax::testing::DataRoot& KeptDataRoot(void (*set_up)(const quvax::testing::DataRoot&),
-                                             const RootFiles& more = {});
+// on every later call the whole of drive C put back to what was kept, for
+// a target whose library state outlives a run and was made over those files.
+const quvax::testing::DataRoot& KeptDataRoot(void (*set_up)(const quvax::testing::DataRoot&));
 
 std::vector<std::uint8_t> Bytes(const std::string& text);
 // The first count built-in dictionary records, in table order.
