@@ -128,6 +128,12 @@ class Session {
   static bool IsCameraBlock(std::uint32_t prop) {
     return prop == 0x100041D || prop == 0x1000442 || prop == 0x1000453;
   }
+  // The '.AUM' kind writes an emptied slot's file as zeros over the whole
+  // buffer it is given, as large as the caller says it is: gigabytes of
+  // writes and of memory for a size picked huge. Just past the heap's share
+  // still gives it a buffer at the top of the reserved mapping.
+  static constexpr std::uint32_t kMaxWholeBuffer = static_cast<std::uint32_t>(GuardedBuffer::kHeapLimit) + 1;
+  static bool IsWholeBufferAnswer(std::uint32_t prop) { return prop == 0x2029; }
   static std::uint32_t TextPointers(const std::uint8_t* given, std::size_t count, std::uint32_t size,
                                     std::vector<std::string>* texts, std::vector<std::uint8_t>* pointers) {
     texts->emplace_back();
@@ -170,7 +176,8 @@ class Session {
       case kGetData: {
         const std::uint32_t prop = PickSelector();
         const std::uint32_t p1 = PickParam(), p2 = PickParam(), p3 = PickParam();
-        const std::uint32_t size = PickSize();
+        std::uint32_t size = PickSize();
+        if (IsWholeBufferAnswer(prop)) size = std::min(size, kMaxWholeBuffer);
         GuardedBuffer out(first_null ? 0 : size);
         result = QuvaxGetPropertyData(h.ref, prop, p1, p2, p3, size, first_null ? nullptr : out.data());
         break;
