@@ -46,6 +46,14 @@ const quvax::testing::DataRoot& FreshDataRoot() {
 
 namespace {
 
+// The folders and files under drive C of the data root, by their path
+// there ("a/b.bin"); a folder has no bytes.
+struct RootEntry {
+  bool folder = false;
+  std::vector<std::uint8_t> bytes;
+};
+using RootFiles = std::map<std::string, RootEntry>;
+
 bool SameFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
   // One byte more than wanted: a longer file reads it.
   std::ifstream in(file, std::ios::binary);
@@ -78,8 +86,7 @@ void WalkTree(const std::filesystem::path& base, Visit visit) {
   }
 }
 
-}  // namespace
-
+// What drive C of the data root holds now.
 RootFiles ReadRootFiles(const quvax::testing::DataRoot& root) {
   RootFiles files;
   const std::filesystem::path base = root.Native("C:/");
@@ -96,6 +103,8 @@ RootFiles ReadRootFiles(const quvax::testing::DataRoot& root) {
   return files;
 }
 
+// Makes drive C hold exactly these: whatever else is there goes, and a file
+// that is missing or differs is written again.
 void RestoreRootFiles(const quvax::testing::DataRoot& root, const RootFiles& files) {
   const std::filesystem::path base = root.Native("C:/");
   // Listed whole before anything changes.
@@ -120,6 +129,8 @@ void RestoreRootFiles(const quvax::testing::DataRoot& root, const RootFiles& fil
     if (!entry.folder) WriteFile(native, entry.bytes);
   }
 }
+
+}  // namespace
 
 const quvax::testing::DataRoot& KeptDataRoot(void (*set_up)(const quvax::testing::DataRoot&)) {
   static const RootFiles* kept = nullptr;

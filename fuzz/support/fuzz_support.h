@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -31,20 +30,6 @@ SeedList Seeds();
 // folder emptied, so that every run starts from the same files whatever the
 // last one wrote, and nothing reaches the data root of the user.
 const quvax::testing::DataRoot& FreshDataRoot();
-
-// The folders and files under drive C of the data root, by their path
-// there ("a/b.bin"); a folder has no bytes.
-struct RootEntry {
-  bool folder = false;
-  std::vector<std::uint8_t> bytes;
-};
-using RootFiles = std::map<std::string, RootEntry>;
-
-// What drive C of the data root holds now.
-RootFiles ReadRootFiles(const quvax::testing::DataRoot& root);
-// Makes drive C hold exactly these: whatever else is there goes, and a file
-// that is missing or differs is written again.
-void RestoreRootFiles(const quvax::testing::DataRoot& root, const RootFiles& files);
 
 // The data root as set_up first left it: on the first call an empty data
 // folder that set_up fills (and may initialise the library over), kept;
