@@ -33,6 +33,7 @@ using quvax::fuzz::GuardedBuffer;
 
 constexpr std::size_t kStoreLenses = 8;
 constexpr std::size_t kMaxSteps = 64;
+constexpr std::size_t kMaxWanted = 256;
 
 enum Op : std::uint8_t { kSetA, kSetB, kFullList, kStatusList, kBuild, kReassign, kReadAll, kOpCount };
 
@@ -70,10 +71,12 @@ void CheckImage(DaxAsymmetryUMParser& parser) {
   }
 }
 
-// Wanted names: the master's display names picked by the bytes, or none.
+// Wanted names: the master's display names picked by the bytes, or none;
+// at most kMaxWanted of them. Every name past the free slots is dropped the
+// same way, while each costs the reassignment a pass over the slots.
 void Reassign(DaxAsymmetryUMParser& parser, const std::uint8_t* bytes, std::size_t count) {
   std::vector<std::string> names;
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < std::min(count, kMaxWanted); ++i) {
     const DaxLensCorrectionData* record = parser.MasterRecord(bytes[i] % (parser.Master().records.size() + 1));
     names.push_back(record != nullptr ? record->DisplayName() : std::string("unknown"));
   }

@@ -5,8 +5,10 @@
 // data, so the sort is only held to ending, staying in bounds, answering a
 // permutation, and marking exactly the repeats of its own result.
 //
-// Input: the image. Its record count (word 1) is kept below 2,048 so one
-// run stays quick: more records repeat the same reads.
+// Input: the image. Its record count (word 1) is kept below 256 so one run
+// stays quick: more records repeat the same reads and the same merge passes,
+// and the fuzzer, which finds new hit counts in longer loops, would spend
+// most of its runs at whatever cap there is.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -19,15 +21,22 @@
 
 namespace {
 
-constexpr std::uint16_t kMaxRecords = 2047;
+constexpr std::uint16_t kMaxRecords = 255;
 
 // The dictionary entry of record i: 112 bytes of the input from a place
 // that moves with i, the name terminated as every reader of it requires.
 LensDictionaryRecord EntryOf(const std::vector<std::uint8_t>& input, std::size_t i) {
   LensDictionaryRecord entry{};
   if (!input.empty()) {
+    // The input read round from place i * 37, in as few copies as it wraps.
     auto* bytes = reinterpret_cast<std::uint8_t*>(&entry);
-    for (std::size_t k = 0; k < sizeof entry; ++k) bytes[k] = input[(i * 37 + k) % input.size()];
+    std::size_t from = i * 37 % input.size();
+    for (std::size_t k = 0; k < sizeof entry;) {
+      const std::size_t run = std::min(sizeof entry - k, input.size() - from);
+      std::memcpy(bytes + k, input.data() + from, run);
+      k += run;
+      from = 0;
+    }
   }
   entry.name[sizeof entry.name - 1] = '\0';
   return entry;

@@ -6,7 +6,10 @@
 // outside the buffer and never writes the data it is only given to read.
 //
 // Each run starts from a data folder with a small lens list and master data
-// of a few built-in lenses in its store.
+// of a few built-in lenses in its store. The library is initialised once,
+// over that folder, and stays so: each run puts the folder's files back as
+// they were and releases every reference it made, as many times as it
+// takes, so no run sees a file or a reference an earlier one left.
 //
 // Input: three 32-bit parameters the references are made with, then calls,
 // each an operation byte and its arguments in the order Call below reads
@@ -45,11 +48,10 @@ class Session {
   explicit Session(ByteReader* in) : in_(in) {}
 
   void Run() {
-    QUVAX_FUZZ_CHECK(QuvaxInitialize() == QUVAX_OK);
-    quvax::fuzz::WriteSmallAumStore(quvax::fuzz::FreshDataRoot(), kStoreLenses);
     for (std::size_t k = 0; k < 3; ++k) {
       const std::uint32_t made = QuvaxCreateEmptyRef(kKinds[k], in_->U32(), &refs_[k]);
       QUVAX_FUZZ_CHECK((made == QUVAX_OK) == (refs_[k] != nullptr));
+      if (refs_[k] != nullptr) made_.push_back(refs_[k]);
       // An '.LDT' reference is refused for a camera without lens data.
       QUVAX_FUZZ_CHECK(made == QUVAX_OK || (kKinds[k] == QUVAX_KIND_LDT && made == QUVAX_ERR_INVALID_PARAMETER));
     }
@@ -57,7 +59,14 @@ class Session {
     stale_ = reinterpret_cast<QuvaxRef>(gone);
     delete gone;
     for (std::size_t calls = 0; calls < kMaxCalls && in_->remaining() != 0; ++calls) Call();
-    QUVAX_FUZZ_CHECK(QuvaxTerminate() == QUVAX_OK);
+    // Retained any number of times, released under another handle, or made
+    // again at a freed one's place: each handle made is released until it
+    // is no reference, which no count the run's retains reached outlasts.
+    for (QuvaxRef ref : made_) {
+      for (std::size_t released = 0; QuvaxRelease(ref) != QUVAX_NOT_A_REFERENCE; ++released) {
+        QUVAX_FUZZ_CHECK(released <= kMaxCalls);
+      }
+    }
   }
 
  private:
@@ -112,9 +121,20 @@ class Session {
   // The '.AUM' kind copies a camera container whole (its blocks must outlive
   // the call) and later builds an image of the same size: a container said
   // to be gigabytes long would spend a run's memory on those copies alone.
-  static bool IsCameraContainer(std::uint32_t prop) {
-    return prop == QUVAX_AUM_CONTAINER_B || prop == QUVAX_AUM_CONTAINER_A;
+  // Beyond 64 KiB (the most the exchange target gives one) a container or
+  // the camera's ZTA list is here only the given bytes repeated: its entries
+  // repeat the same reads, thousands of them, in every run that picks a
+  // large size.
+  static constexpr std::uint32_t kMaxCameraBlock = (1u << 16) + 1;
+  static bool IsCameraBlock(std::uint32_t prop) {
+    return prop == QUVAX_AUM_CONTAINER_B || prop == QUVAX_AUM_CONTAINER_A || prop == QUVAX_AUM_CAMERA_ZTA_LIST;
   }
+  // The '.AUM' kind writes an emptied slot's file as zeros over the whole
+  // buffer it is given, as large as the caller says it is: gigabytes of
+  // writes and of memory for a size picked huge. Just past the heap's share
+  // still gives it a buffer at the top of the reserved mapping.
+  static constexpr std::uint32_t kMaxWholeBuffer = static_cast<std::uint32_t>(GuardedBuffer::kHeapLimit) + 1;
+  static bool IsWholeBufferAnswer(std::uint32_t prop) { return prop == QUVAX_AUM_SLOT_FILE; }
   static std::uint32_t TextPointers(const std::uint8_t* given, std::size_t count, std::uint32_t size,
                                     std::vector<std::string>* texts, std::vector<std::uint8_t>* pointers) {
     texts->emplace_back();
@@ -157,7 +177,8 @@ class Session {
       case kGetData: {
         const std::uint32_t prop = PickSelector();
         const std::uint32_t p1 = PickParam(), p2 = PickParam(), p3 = PickParam();
-        const std::uint32_t size = PickSize();
+        std::uint32_t size = PickSize();
+        if (IsWholeBufferAnswer(prop)) size = std::min(size, kMaxWholeBuffer);
         GuardedBuffer out(first_null ? 0 : size);
         result = QuvaxGetPropertyData(h.ref, prop, p1, p2, p3, size, first_null ? nullptr : out.data());
         break;
@@ -172,7 +193,7 @@ class Session {
         std::vector<std::string> texts;
         std::vector<std::uint8_t> pointers;
         if (IsTextPointerArray(prop)) size = TextPointers(given, count, size, &texts, &pointers);
-        if (IsCameraContainer(prop)) size = std::min<std::uint32_t>(size, GuardedBuffer::kHeapLimit + 1);
+        if (IsCameraBlock(prop)) size = std::min(size, kMaxCameraBlock);
         GuardedBuffer data(first_null ? 0 : size);
         if (pointers.empty()) {
           data.Fill(given, count);
@@ -221,6 +242,7 @@ class Session {
     }
     QUVAX_FUZZ_CHECK((result == QUVAX_OK) == (ref != nullptr));
     if (ref == nullptr) return;
+    made_.push_back(ref);
     QuvaxRef* empty = std::find(std::begin(refs_), std::end(refs_), nullptr);
     if (empty != std::end(refs_)) {
       *empty = ref;
@@ -231,6 +253,7 @@ class Session {
 
   ByteReader* in_;
   QuvaxRef refs_[3] = {};
+  std::vector<QuvaxRef> made_;  // every reference the run made
   QuvaxRef stale_ = nullptr;
   GuardedBuffer foreign_{0};
   std::uint32_t need_ = 0;
@@ -281,7 +304,12 @@ quvax::fuzz::SeedList quvax::fuzz::Seeds() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  quvax::fuzz::FreshDataRoot();  // whatever the references read or write there
+  // Whatever the references read or write there.
+  quvax::fuzz::KeptDataRoot([](const quvax::testing::DataRoot& root) {
+    QUVAX_FUZZ_CHECK(QuvaxInitialize() == QUVAX_OK);
+    // After the initialisation, whose check would take it for a damaged store.
+    quvax::fuzz::WriteSmallAumStore(root, kStoreLenses);
+  });
   ByteReader in(data, size);
   Session(&in).Run();
   return 0;

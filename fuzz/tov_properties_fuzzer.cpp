@@ -15,6 +15,7 @@
 #include <string>
 
 #include "framework/byte_order.h"
+#include "framework/whole_file.h"
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/guarded_buffer.h"
 #include "interface/maintenance/data_folder.h"
@@ -94,11 +95,20 @@ class Session {
     for (const auto& download : downloads_) files_.emplace_back(folder + "/" + download.first, download.second);
   }
 
-  // What the reference's list holds now, as the parser loads it.
+  // The records the reference's list holds now, as the parser loads them:
+  // the store file's with a data code, or the built-in table's without the
+  // file. A lens is picked by its place in this list, so the file's order
+  // serves as well as the parser's, and its sort is not done a second time.
   void Reload() {
     list_.clear();
-    CopyBuiltinLensTable(&list_, false);
-    LoadLensListFile(kLensDictionaryStorePath, &list_, false);
+    WholeFile file;
+    if (ReadWholeFile(kLensDictionaryStorePath, &file) != kDaxOk) {
+      CopyBuiltinLensTable(&list_, false);
+      return;
+    }
+    DecodeLensStore(&file.bytes, file.delivered, &list_);
+    const auto uncoded = [](const LensDictionaryRecord& r) { return r.data_code == 0; };
+    list_.erase(std::remove_if(list_.begin(), list_.end(), uncoded), list_.end());
   }
 
   std::uint32_t PickProp() {

@@ -23,13 +23,21 @@ run=build-fuzz/fuzz-run
 artifacts=fuzz/artifacts
 rm -rf "$run"
 mkdir -p "$run" "$artifacts"
+# The targets' data roots on a memory file system where there is one: a run
+# writes and deletes a few small files, which a disk's journal makes cost
+# as much as the rest of the run. Otherwise they stay inside the run.
+temporary="$QUVAX_TOP/$run"
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  temporary=$(mktemp -d /dev/shm/quvax-fuzz.XXXXXX)
+  trap 'rm -rf "$temporary"' EXIT
+fi
 
 declare -a names=()
 while IFS=$'\t' read -r name program corpus dict; do
   if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx "$name"; then continue; fi
   names+=("$name")
   work="$run/$name"
-  mkdir -p "$work/corpus" "$work/tmp"
+  mkdir -p "$work/corpus" "$temporary/$name"
   # The committed seeds and what the target's generator makes now; new
   # inputs land in the copy, never in fuzz/corpus.
   [ -d "$corpus" ] && cp -r "$corpus/." "$work/corpus/"
@@ -37,8 +45,7 @@ while IFS=$'\t' read -r name program corpus dict; do
   options=(-max_total_time="$seconds" -timeout=30 -print_final_stats=1 -artifact_prefix="$artifacts/$name-")
   [ -n "$dict" ] && options+=(-dict="$dict")
   (
-    # Temporary data roots and folders of the targets stay inside the run.
-    export TMPDIR="$QUVAX_TOP/$work/tmp"
+    export TMPDIR="$temporary/$name"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     status=0

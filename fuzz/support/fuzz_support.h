@@ -31,6 +31,12 @@ SeedList Seeds();
 // last one wrote, and nothing reaches the data root of the user.
 const quvax::testing::DataRoot& FreshDataRoot();
 
+// The data root as set_up first left it: on the first call an empty data
+// folder that set_up fills (and may initialise the library over), kept;
+// on every later call the whole of drive C put back to what was kept, for
+// a target whose library state outlives a run and was made over those files.
+const quvax::testing::DataRoot& KeptDataRoot(void (*set_up)(const quvax::testing::DataRoot&));
+
 std::vector<std::uint8_t> Bytes(const std::string& text);
 // The first count built-in dictionary records, in table order.
 LensRecordList BuiltinRecords(std::size_t count);

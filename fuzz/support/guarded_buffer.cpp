@@ -76,10 +76,25 @@ GuardedBuffer::~GuardedBuffer() {
 }
 
 void GuardedBuffer::Fill(const std::uint8_t* bytes, std::size_t count) {
-  const auto filled = static_cast<std::size_t>(heap_ != nullptr ? size_ : std::min<std::uint64_t>(size_, kRememberedBytes));
-  filled_.resize(filled);
-  for (std::size_t i = 0; i < filled; ++i) filled_[i] = count != 0 ? bytes[i % count] : static_cast<std::uint8_t>(i);
-  if (filled != 0) std::memcpy(data_, filled_.data(), filled);
+  filled_ = static_cast<std::size_t>(heap_ != nullptr ? size_ : std::min<std::uint64_t>(size_, kRememberedBytes));
+  // The pattern is kept as whole periods of about a page, not as a copy of
+  // every byte put there; the buffer is filled from it in doubling copies.
+  const std::size_t period = count != 0 ? count : 256;
+  pattern_.resize(std::min(filled_, period * ((kPatternBytes + period - 1) / period)));
+  if (filled_ == 0) return;
+  const std::size_t first = std::min(pattern_.size(), period);
+  if (count != 0) {
+    std::memcpy(pattern_.data(), bytes, first);
+  } else {
+    for (std::size_t i = 0; i < first; ++i) pattern_[i] = static_cast<std::uint8_t>(i);
+  }
+  for (std::size_t done = first; done < pattern_.size(); done *= 2) {
+    std::memcpy(pattern_.data() + done, pattern_.data(), std::min(done, pattern_.size() - done));
+  }
+  std::memcpy(data_, pattern_.data(), pattern_.size());
+  for (std::size_t done = pattern_.size(); done < filled_; done *= 2) {
+    std::memcpy(data_ + done, data_, std::min(done, filled_ - done));
+  }
 }
 
 void GuardedBuffer::ProtectLarge() {
@@ -88,7 +103,11 @@ void GuardedBuffer::ProtectLarge() {
 }
 
 bool GuardedBuffer::Unchanged() const {
-  return filled_.empty() || std::memcmp(data_, filled_.data(), filled_.size()) == 0;
+  // The pattern holds whole periods, so every block of its size starts a period.
+  for (std::size_t at = 0; at < filled_; at += pattern_.size()) {
+    if (std::memcmp(data_ + at, pattern_.data(), std::min(pattern_.size(), filled_ - at)) != 0) return false;
+  }
+  return true;
 }
 
 void GuardedBuffer::CheckGuards() const {

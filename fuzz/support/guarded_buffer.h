@@ -42,7 +42,9 @@ class GuardedBuffer {
   std::uint64_t size_;
   std::uint8_t* heap_ = nullptr;       // guards and buffer, for sizes up to kHeapLimit
   std::uint8_t* page_start_ = nullptr;  // the mapped pages a large buffer uses
-  std::vector<std::uint8_t> filled_;
+  std::size_t filled_ = 0;              // the bytes Fill put there, from the start
+  std::vector<std::uint8_t> pattern_;   // whole periods of them, kPatternBytes or a little more
+  static constexpr std::size_t kPatternBytes = 4096;
 };
 
 }  // namespace quvax::fuzz
