@@ -192,10 +192,6 @@ SortedBuiltinTables& Tables() {
   return tables;
 }
 
-bool SameRecords(const LensRecordList& a, const LensRecordList& b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
-}
-
 // Never changed once made but by ForgetSortedBuiltinLensTables, so it is
 // read outside the lock.
 const SortedBuiltinTable& SortedBuiltin(bool all) {
@@ -210,7 +206,7 @@ const SortedBuiltinTable& SortedBuiltin(bool all) {
     LensRecordList again = made.records;
     FixDictionaryNames(&again);
     SortLensList(&again);
-    made.sorts_into_itself = SameRecords(again, made.records);
+    made.sorts_into_itself = SameLensRecords(again, made.records);
     table = std::move(made);
   }
   return table;
@@ -222,7 +218,7 @@ bool IsSortedBuiltinTable(const LensRecordList& list) {
   SortedBuiltinTables& tables = Tables();
   std::lock_guard<std::mutex> lock(tables.mutex);
   for (const SortedBuiltinTable* table : {&tables.all, &tables.coded}) {
-    if (!table->records.empty() && table->sorts_into_itself && SameRecords(list, table->records)) return true;
+    if (!table->records.empty() && table->sorts_into_itself && SameLensRecords(list, table->records)) return true;
   }
   return false;
 }
@@ -269,6 +265,10 @@ std::uint32_t LoadLensListFileOrBuiltin(const char* path, LensRecordList* list, 
   LensRecordList copy(SortedBuiltin(keep_all).records);
   list->swap(copy);
   return 0;
+}
+
+bool SameLensRecords(const LensRecordList& a, const LensRecordList& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
 }
 
 const LensRecordList& SortedBuiltinLensTable(bool all) { return SortedBuiltin(all).records; }

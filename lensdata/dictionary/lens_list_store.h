@@ -29,6 +29,9 @@ std::uint32_t LoadLensListFileOrBuiltin(const char* path, LensRecordList* list, 
 const LensRecordList& SortedBuiltinLensTable(bool all);
 void ForgetSortedBuiltinLensTables();
 
+// Whether the two lists hold the same records, byte for byte.
+bool SameLensRecords(const LensRecordList& a, const LensRecordList& b);
+
 // The order of every lens list: category, extender factor of one name in the
 // newer mount's category, base wide end, base tele end (different lenses
 // only), name, open F-number, extender factor.

@@ -151,10 +151,6 @@ TEST_F(LensListFile, BuiltinRecordsInTheFixturesOrder) {
   }
 }
 
-bool SameBytes(const LensRecordList& a, const LensRecordList& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(LensDictionaryRecord)) == 0;
-}
-
 // The built-in table sorted once and copied answers byte for byte what
 // copying and sorting it answers: made, taken from what was made, made
 // again after it was dropped; a reload without the file changes it no
@@ -174,17 +170,17 @@ TEST_F(LensListFile, BuiltinTableSortedOnceAnswersAsSortedEachTime) {
       if (std::strcmp(when, "made again") == 0) ForgetSortedBuiltinLensTables();
       LensRecordList list;
       ASSERT_EQ(LoadLensListFileOrBuiltin(kLensDictionaryStorePath, &list, keep_all), 0u);
-      EXPECT_TRUE(SameBytes(list, sorted));
-      EXPECT_TRUE(SameBytes(SortedBuiltinLensTable(keep_all), sorted));
+      EXPECT_TRUE(SameLensRecords(list, sorted));
+      EXPECT_TRUE(SameLensRecords(SortedBuiltinLensTable(keep_all), sorted));
       ASSERT_EQ(LoadLensListFile(kLensDictionaryStorePath, &list, keep_all), 0u);
-      EXPECT_TRUE(SameBytes(list, resorted));
+      EXPECT_TRUE(SameLensRecords(list, resorted));
     }
     root_.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(store));
     LensRecordList from_file, list;
     CopyBuiltinLensTable(&from_file, keep_all);
     LoadLensListFile(kLensDictionaryStorePath, &from_file, keep_all);
     ASSERT_EQ(LoadLensListFileOrBuiltin(kLensDictionaryStorePath, &list, keep_all), 0u);
-    EXPECT_TRUE(SameBytes(list, from_file));
+    EXPECT_TRUE(SameLensRecords(list, from_file));
     EXPECT_EQ(list.size(), keep_all ? 2u : 1u);
     std::filesystem::remove(root_.Native(kLensDictionaryStorePath));
   }
