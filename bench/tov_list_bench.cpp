@@ -1,7 +1,8 @@
 // Answering every lens of a '.TOV' list through the exports, as a host that
 // shows the list does (the count, then per lens its record, data code and
 // flags, and with the second argument 1 its download status), against
-// loading the same list.
+// loading the same list; and a reference made without a store file.
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -72,6 +73,31 @@ BENCHMARK(BM_AnswerEveryLensVsLoad)
     ->ArgNames({"records", "status"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// A '.TOV' reference made and released without a store file, as a host
+// that opens the list again does, against copying the built-in records with
+// a data code and sorting them with the standard library's stable sort.
+void BM_TovReferenceVsSort(benchmark::State& state) {
+  quvax::testing::DataRoot root;
+  QuvaxInitialize();
+  LensRecordList list;
+  quvax::bench::RunAgainstFloor(
+      state,
+      [&] {
+        QuvaxRef ref = nullptr;
+        QuvaxCreateEmptyRef(QUVAX_KIND_TOV, 0, &ref);
+        QuvaxRelease(ref);
+      },
+      [&] {
+        list.clear();
+        CopyBuiltinLensTable(&list, false);
+        std::stable_sort(list.begin(), list.end(), LessLensDictionaryRecord);
+        benchmark::DoNotOptimize(list.data());
+      });
+  state.counters["records"] = static_cast<double>(list.size());
+  QuvaxTerminate();
+}
+BENCHMARK(BM_TovReferenceVsSort)->UseManualTime();
 
 }  // namespace
 

@@ -81,6 +81,9 @@ DaxAsymmetryUMParser::~DaxAsymmetryUMParser() {
 
 DaxResult DaxAsymmetryUMParser::Initialize(std::uint32_t camera_model_id) {
   const DaxResult listed = LoadLensList();
+  // Without memory for its lens list the reference is not made: its master
+  // records are not matched against a list it does not have.
+  if (listed == kErrNoMemory) return listed;
   // The reference is made whatever the master loading answers, but for a
   // loading that ran out of memory: a reference without the records or the
   // status list it could not make would pass for one whose master data has
@@ -90,8 +93,7 @@ DaxResult DaxAsymmetryUMParser::Initialize(std::uint32_t camera_model_id) {
 }
 
 DaxResult DaxAsymmetryUMParser::LoadLensList() {
-  CopyBuiltinLensTable(&lens_list_, true);
-  const DaxResult listed = LoadLensListFile(kLensDictionaryStorePath, &lens_list_, true);
+  const DaxResult listed = LoadLensListFileOrBuiltin(kLensDictionaryStorePath, &lens_list_, true);
   for (LensDictionaryRecord& lens : lens_list_) {
     if (lens.data_code == names::kDataCodeAliasFrom) lens.data_code = names::kDataCodeAliasTo;
   }

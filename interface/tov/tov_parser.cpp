@@ -103,9 +103,8 @@ DaxResult ReadZtaSourceVersion(const char* path, std::uint32_t* version) {
 DaxTOVLensParser::~DaxTOVLensParser() = default;
 
 DaxResult DaxTOVLensParser::Initialize(std::uint32_t) {
-  CopyBuiltinLensTable(&list_, false);
   ListChanged(false);
-  return LoadLensListFile(kLensDictionaryStorePath, &list_, false);
+  return LoadLensListFileOrBuiltin(kLensDictionaryStorePath, &list_, false);
 }
 
 void DaxTOVLensParser::ListChanged(bool duplicates_removed) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -169,31 +170,116 @@ void SortLensList(LensRecordList* list) {
   MoveIntoLensOrder(list, SortedLensOrder(records));
 }
 
-std::uint32_t LoadLensListFile(const char* path, LensRecordList* list, bool keep_all) {
+namespace {
+
+// The built-in table as a list loads it without a store file (all records,
+// or those with a data code), name-fixed and sorted. The table is a
+// constant of the library, so the sort's answer is too: made at first use,
+// whole beside the cache and moved in, so that a failed allocation leaves
+// no half-made cache and the next use makes it again.
+struct SortedBuiltinTable {
+  LensRecordList records;          // empty until made
+  bool sorts_into_itself = false;  // name-fixing and sorting it again changes nothing
+};
+
+struct SortedBuiltinTables {
+  std::mutex mutex;
+  SortedBuiltinTable all, coded;
+};
+
+SortedBuiltinTables& Tables() {
+  static SortedBuiltinTables tables;
+  return tables;
+}
+
+// Never changed once made but by ForgetSortedBuiltinLensTables, so it is
+// read outside the lock.
+const SortedBuiltinTable& SortedBuiltin(bool all) {
+  SortedBuiltinTables& tables = Tables();
+  std::lock_guard<std::mutex> lock(tables.mutex);
+  SortedBuiltinTable& table = all ? tables.all : tables.coded;
+  if (table.records.empty()) {
+    SortedBuiltinTable made;
+    CopyBuiltinLensTable(&made.records, all);
+    FixDictionaryNames(&made.records);
+    SortLensList(&made.records);
+    LensRecordList again = made.records;
+    FixDictionaryNames(&again);
+    SortLensList(&again);
+    made.sorts_into_itself = SameLensRecords(again, made.records);
+    table = std::move(made);
+  }
+  return table;
+}
+
+// Whether the list is a sorted built-in table, made already, that a sort
+// leaves as it is.
+bool IsSortedBuiltinTable(const LensRecordList& list) {
+  SortedBuiltinTables& tables = Tables();
+  std::lock_guard<std::mutex> lock(tables.mutex);
+  for (const SortedBuiltinTable* table : {&tables.all, &tables.coded}) {
+    if (!table->records.empty() && table->sorts_into_itself && SameLensRecords(list, table->records)) return true;
+  }
+  return false;
+}
+
+// The store file's records into the list, or, when it does not open, an
+// answer of kErrFileNotFound (whatever kept it shut) and the list untouched.
+DaxResult LoadStoreRecords(const char* path, LensRecordList* list, bool keep_all) {
   // Made whole beside the caller's list, which it then replaces: a failed
   // allocation on the way leaves that list as it was.
   LensRecordList loaded;
   const DaxResult read = ReadLensStoreFile(path, &loaded);
   // No memory to read the file is not a file that does not open.
   if (read == kErrNoMemory) return kErrNoMemory;
-  if (read == kDaxOk) {
-    std::size_t kept = 0;
-    for (LensDictionaryRecord& record : loaded) {
-      if (record.data_code == 0 && !keep_all) continue;
-      // Version 1 written in the other byte order.
-      if (record.data_version == kSwappedVersionOne) record.data_version = 1;
-      loaded[kept++] = record;
-    }
-    loaded.resize(kept);
-    FixDictionaryNames(&loaded);
-    SortLensList(&loaded);
-    list->swap(loaded);
-    return 0;
+  if (read != kDaxOk) return kErrFileNotFound;
+  std::size_t kept = 0;
+  for (LensDictionaryRecord& record : loaded) {
+    if (record.data_code == 0 && !keep_all) continue;
+    // Version 1 written in the other byte order.
+    if (record.data_version == kSwappedVersionOne) record.data_version = 1;
+    loaded[kept++] = record;
   }
+  loaded.resize(kept);
+  FixDictionaryNames(&loaded);
+  SortLensList(&loaded);
+  list->swap(loaded);
+  return kDaxOk;
+}
+
+}  // namespace
+
+std::uint32_t LoadLensListFile(const char* path, LensRecordList* list, bool keep_all) {
+  const DaxResult loaded = LoadStoreRecords(path, list, keep_all);
+  if (loaded != kErrFileNotFound) return loaded;
+  if (IsSortedBuiltinTable(*list)) return 0;
   // The sort allocates all it needs before it moves a record.
   FixDictionaryNames(list);
   SortLensList(list);
   return 0;
+}
+
+std::uint32_t LoadLensListFileOrBuiltin(const char* path, LensRecordList* list, bool keep_all) {
+  const DaxResult loaded = LoadStoreRecords(path, list, keep_all);
+  if (loaded != kErrFileNotFound) return loaded;
+  LensRecordList copy(SortedBuiltin(keep_all).records);
+  list->swap(copy);
+  return 0;
+}
+
+bool SameLensRecords(const LensRecordList& a, const LensRecordList& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+}
+
+const LensRecordList& SortedBuiltinLensTable(bool all) { return SortedBuiltin(all).records; }
+
+void ForgetSortedBuiltinLensTables() {
+  SortedBuiltinTables& tables = Tables();
+  std::lock_guard<std::mutex> lock(tables.mutex);
+  for (SortedBuiltinTable* table : {&tables.all, &tables.coded}) {
+    LensRecordList().swap(table->records);
+    table->sorts_into_itself = false;
+  }
 }
 
 namespace {

@@ -15,6 +15,23 @@
 // allocation (answered or thrown) leaves the list as it was.
 std::uint32_t LoadLensListFile(const char* path, LensRecordList* list, bool keep_all);
 
+// LoadLensListFile over a list holding the built-in records (all of them
+// with keep_all, else those with a data code), without copying them first:
+// the list becomes the file's records when it opens, else the built-in
+// table name-fixed and sorted, which is made once per process (several
+// threads may ask) and copied from then on. A failed allocation answers 3
+// or throws, and leaves the list as it was.
+std::uint32_t LoadLensListFileOrBuiltin(const char* path, LensRecordList* list, bool keep_all);
+
+// The built-in table as LoadLensListFileOrBuiltin gives it without a file,
+// made when it is not yet; ForgetSortedBuiltinLensTables drops both, so
+// the next use makes them again as in a freshly loaded library.
+const LensRecordList& SortedBuiltinLensTable(bool all);
+void ForgetSortedBuiltinLensTables();
+
+// Whether the two lists hold the same records, byte for byte.
+bool SameLensRecords(const LensRecordList& a, const LensRecordList& b);
+
 // The order of every lens list: category, extender factor of one name in the
 // newer mount's category, base wide end, base tele end (different lenses
 // only), name, open F-number, extender factor.

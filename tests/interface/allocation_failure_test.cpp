@@ -1,7 +1,7 @@
 // Allocation failure at every step of a host's session around the lens
 // list (tests/interface/allocation_sweep.h runs them): initialisation with
 // its update logs or its wipe, '.TOV' references and their answers, the
-// creates of the other kinds.
+// creates of the other kinds, and both kinds on the built-in lens table.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -136,10 +136,42 @@ class WipeSession : public Session {
   }
 };
 
+// No store file: both kinds take the built-in lens table sorted, which a
+// freshly loaded library makes at its first use, here for every N; a
+// failure while it is made leaves none of it.
+class BuiltinListSession : public Session {
+ public:
+  const char* Name() const override { return "BuiltinList"; }
+  void Prepare(const DataRoot&) const override {}
+  std::string Maintained(const DataRoot& root) const override {
+    return root.Exists(kLensDictionaryStorePath) ? "store" : "no store";
+  }
+  bool RemakesLazyTables() const override { return true; }
+  // The session again finds the table as the failing run left it.
+  bool RunsAgainAfterAFailure() const override { return true; }
+  std::uint64_t Stride() const override { return kStride; }
+  std::vector<Step> Steps(const DataRoot& root) const override {
+    return {
+        InitializeStep(this, root),
+        {"create .TOV", 0, false, [](FailingAllocations& library, QuvaxRef* refs) { return Create(library, QUVAX_KIND_TOV, 0, &refs[0]); }},
+        {"first lens", 1, false, [](FailingAllocations& library, QuvaxRef* refs) { return Data(library, refs[0], QUVAX_TOV_LENS_RECORD, 0, 0, 0, QUVAX_TOV_LENS_RECORD_SIZE); }},
+        {"reload", 1, false, [](FailingAllocations& library, QuvaxRef* refs) { return Set(library, refs[0], QUVAX_TOV_RELOAD_LENS_LIST, 0, nullptr, 0); }},
+        {"last lens", 3, false, [](FailingAllocations& library, QuvaxRef* refs) { return Data(library, refs[0], QUVAX_TOV_LENS_RECORD, 213, 0, 0, QUVAX_TOV_LENS_RECORD_SIZE); }},
+        {"create .AUM", 0, false, [](FailingAllocations& library, QuvaxRef* refs) { return Create(library, QUVAX_KIND_AUM, 0, &refs[1]); }},
+        {"status count", 5, false, [](FailingAllocations& library, QuvaxRef* refs) { return Data(library, refs[1], QUVAX_AUM_STATUS_COUNT, 0, 0, 0, 4); }},
+        {"release .TOV", 1, true, [](FailingAllocations& library, QuvaxRef* refs) { return Release(library, refs[0]); }},
+        {"release .AUM", 5, true, [](FailingAllocations& library, QuvaxRef* refs) { return Release(library, refs[1]); }},
+        TerminateStep(),
+    };
+  }
+};
+
 const LogsSession kLogsSession;
 const WipeSession kWipeSession;
+const BuiltinListSession kBuiltinListSession;
 
-INSTANTIATE_TEST_SUITE_P(Sessions, AllocationFailure, ::testing::Values(&kLogsSession, &kWipeSession), SessionName);
+INSTANTIATE_TEST_SUITE_P(Sessions, AllocationFailure,
+                         ::testing::Values(&kLogsSession, &kWipeSession, &kBuiltinListSession), SessionName);
 
 // The registry's lock is a semaphore and an event; natively both are
 // allocations of the platform layer. Whichever of them fails, the lock is

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "lensdata/dictionary/lens_dictionary.h"
+#include "lensdata/dictionary/lens_list_store.h"
 #include "lensdata/zta/collect_table.h"
 #include "tests/support/program_module.h"
 
@@ -16,6 +17,7 @@ namespace quvax::testing::sweep {
 void ForgetLazyTables() {
   LensRecordList().swap(LensDictionary());
   CollectRecordList().swap(CollectTable());
+  ForgetSortedBuiltinLensTables();
 }
 
 std::vector<Outcome> RunSession(const std::vector<Step>& steps, std::uint64_t nth, bool* reached) {

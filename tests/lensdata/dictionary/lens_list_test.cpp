@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -147,6 +148,41 @@ TEST_F(LensListFile, BuiltinRecordsInTheFixturesOrder) {
                                          ? "there: " + got[static_cast<std::size_t>(out_of_order)].name + ", expected " +
                                                expected[static_cast<std::size_t>(out_of_order)].name
                                          : std::string("a list of another length"));
+  }
+}
+
+// The built-in table sorted once and copied answers byte for byte what
+// copying and sorting it answers: made, taken from what was made, made
+// again after it was dropped; a reload without the file changes it no
+// more than a sort does; and a store file that opens replaces it.
+TEST_F(LensListFile, BuiltinTableSortedOnceAnswersAsSortedEachTime) {
+  const LensRecordList store{Lens(1, 1, 85, 85, "b", 4, 0, 0), Lens(2, 1, 50, 50, "a", 4, 0, 7)};
+  for (const bool keep_all : {true, false}) {
+    SCOPED_TRACE(keep_all ? "every record" : "records with a data code");
+    LensRecordList sorted;
+    CopyBuiltinLensTable(&sorted, keep_all);
+    ASSERT_EQ(LoadLensListFile(kLensDictionaryStorePath, &sorted, keep_all), 0u);  // no file
+    LensRecordList resorted = sorted;
+    FixDictionaryNames(&resorted);
+    SortLensList(&resorted);
+    for (const char* when : {"first made", "made before", "made again"}) {
+      SCOPED_TRACE(when);
+      if (std::strcmp(when, "made again") == 0) ForgetSortedBuiltinLensTables();
+      LensRecordList list;
+      ASSERT_EQ(LoadLensListFileOrBuiltin(kLensDictionaryStorePath, &list, keep_all), 0u);
+      EXPECT_TRUE(SameLensRecords(list, sorted));
+      EXPECT_TRUE(SameLensRecords(SortedBuiltinLensTable(keep_all), sorted));
+      ASSERT_EQ(LoadLensListFile(kLensDictionaryStorePath, &list, keep_all), 0u);
+      EXPECT_TRUE(SameLensRecords(list, resorted));
+    }
+    root_.Write(kLensDictionaryStorePath, quvax::store::MakeLensStore(store));
+    LensRecordList from_file, list;
+    CopyBuiltinLensTable(&from_file, keep_all);
+    LoadLensListFile(kLensDictionaryStorePath, &from_file, keep_all);
+    ASSERT_EQ(LoadLensListFileOrBuiltin(kLensDictionaryStorePath, &list, keep_all), 0u);
+    EXPECT_TRUE(SameLensRecords(list, from_file));
+    EXPECT_EQ(list.size(), keep_all ? 2u : 1u);
+    std::filesystem::remove(root_.Native(kLensDictionaryStorePath));
   }
 }
 
